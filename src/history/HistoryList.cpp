@@ -1,0 +1,72 @@
+// The history list: the list-view control that is the program's only in-memory history.
+#include "history/HistoryList.h"
+
+#include <commctrl.h>
+#include <cstdio>
+
+#include "res/resource.h"
+#include "shell/AppState.h"
+
+namespace {
+
+void InsertColumn(HWND list, int position, const char* text, int width) {
+    LVCOLUMNA column = {};
+    column.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | LVCF_ORDER;
+    column.cx = width;
+    column.pszText = const_cast<char*>(text);
+    column.iSubItem = position;
+    column.iOrder = position;
+    SendMessageA(list, LVM_INSERTCOLUMNA, position, reinterpret_cast<LPARAM>(&column));
+}
+
+void SetCellText(HWND list, int row, int subItem, const char* text) {
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = subItem;
+    item.pszText = const_cast<char*>(text);
+    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+} // namespace
+
+void SetUpHistoryList(HWND window) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertColumn(list, 0, "1", 43);
+    InsertColumn(list, 1, "2", 55);
+    InsertColumn(list, 2, "3", 60);
+}
+
+void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+
+    char text[32];
+    std::snprintf(text, sizeof text, loaded ? ">%ld" : "#%ld", static_cast<long>(g_app.nextEntryNumber));
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = count + 1; // past the end: the control appends
+    item.pszText = text;
+    const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    if (row < 0) {
+        return; // the control took no row: there is nothing to fill, and the number stays free
+    }
+
+    std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
+    SetCellText(list, row, 1, text);
+    SetCellText(list, row, 2, EntryKindName(kind));
+
+    SendMessageA(list, LVM_SCROLL, 0, 100000);
+    LVITEMA state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+
+    ++g_app.nextEntryNumber;
+}
+
+void ClearHistoryList(HWND window) {
+    SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_DELETEALLITEMS, 0, 0);
+    g_app.nextEntryNumber = 1;
+}

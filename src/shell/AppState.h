@@ -1,0 +1,39 @@
+// AppState: the one program-wide record, alive for the whole process; private window messages.
+#pragma once
+
+#include <windows.h>
+#include <cstdint>
+
+#include "shell/Product.h"
+
+// The notification icon record in its first, 88-byte form (the layout that every version of
+// the shell accepts). Passed to Shell_NotifyIconA through a cast.
+struct TrayIconRecord {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    CHAR szTip[64];
+};
+
+// Private window messages.
+constexpr UINT WM_TRAYNOTIFY = 0x8001;   // the notification icon's callback
+constexpr UINT WM_REFRESHLINKS = 0x8002; // the Links dialog brings its boxes up to date
+constexpr UINT TRAY_ICON_ID = 0x01010101;
+
+struct AppState {
+    HINSTANCE instance = nullptr;       // module holding the resources
+    HWND mainWindow = nullptr;          // the main window
+    HICON appIcon = nullptr;            // IDI_APP, for dialogs and the notification icon
+    TrayIconRecord trayIcon = {};       // the record of the last add
+    uint32_t minutesElapsed = 0;        // minutes since the last recorded cigarette
+    int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
+    int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
+    int32_t nextEntryNumber = 1;        // number of the next history row
+    char documentsPath[kPathBufferSize] = {}; // the user's documents folder
+    bool documentsValid = false;        // documentsPath came from the registry and exists
+};
+
+extern AppState g_app;

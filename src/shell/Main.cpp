@@ -1,0 +1,69 @@
+// Quellar's entry point: the single-instance test, start-up, the message loop and shut-down.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "timer/MainWindow.h"
+
+namespace {
+
+constexpr char kMutexName[] = "GlobalMutexVelloranQuellar";
+
+// The first copy creates the mutex owned and keeps it until the process ends; the system
+// drops it then, so the handle is deliberately never closed.
+bool AcquireSingleInstance() {
+    CreateMutexA(nullptr, TRUE, kMutexName);
+    return GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+// Waits without polling, and hands the quit to the main window, whose handler saves the
+// history, before leaving with whatever the queue still holds dispatched.
+void RunMessageLoop() {
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    bool quit = false;
+    MSG msg;
+    while (!quit) {
+        WaitMessage();
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            GetMessageA(&msg, nullptr, 0, 0);
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            if (msg.message == WM_QUIT) {
+                SendMessageA(g_app.mainWindow, WM_QUIT, 0, 0);
+                quit = true;
+            }
+        }
+    }
+    (void)taskbarCreated;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
+    g_app.instance = instance;
+    if (!AcquireSingleInstance()) {
+        return 1;
+    }
+    CoInitialize(nullptr);
+    g_app.appIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APP));
+
+    // The main window's history list is a common control; its class must be registered.
+    InitCommonControls();
+    g_app.mainWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
+    if (g_app.mainWindow == nullptr) {
+        MessageBoxA(nullptr, "ERROR: could not create dialog.", kProductTitle, MB_ICONWARNING | MB_OK);
+        DestroyIcon(g_app.appIcon);
+        CoUninitialize();
+        return 0;
+    }
+
+    RunMessageLoop();
+
+    EndDialog(g_app.mainWindow, 0);
+    DestroyWindow(g_app.mainWindow);
+    DestroyIcon(g_app.appIcon);
+    CoUninitialize();
+    return 1;
+}

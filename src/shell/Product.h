@@ -1,0 +1,10 @@
+// The product's fixed texts, shared by every subsystem; window-free.
+#pragma once
+
+// Caption of every message box, first half of every dialog caption, tip of the notification
+// icon, version line of the About box and description of every shortcut.
+inline constexpr char kProductTitle[] = "Quellar v1.27";
+
+// Fixed buffer sizes: paths (MAX_PATH) and numbers read from edit boxes.
+inline constexpr int kPathBufferSize = 260;
+inline constexpr int kNumberBufferSize = 25;

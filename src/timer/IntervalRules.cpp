@@ -1,0 +1,71 @@
+// The rules that move the counter and the interval, and the status-line text.
+#include "timer/IntervalRules.h"
+
+#include <cstdio>
+
+namespace {
+
+int32_t ClampToInt32(int64_t value) {
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// One more than the interval, raised to the counter and cut at the ceiling. The raise compares
+// unsigned, as the due test does: a negative value ranks above every counter and stays.
+int64_t NextInterval(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
+    int64_t next = static_cast<int64_t>(interval) + 1;
+    if (next >= 0 && next < static_cast<int64_t>(minutesElapsed)) {
+        next = minutesElapsed;
+    }
+    if (next > intervalCeiling) {
+        next = intervalCeiling;
+    }
+    return next;
+}
+
+} // namespace
+
+uint32_t AdvanceCounter(uint32_t minutesElapsed, int32_t intervalCeiling) {
+    uint32_t next = minutesElapsed + 1;
+    if (next == 0 || next > static_cast<uint32_t>(intervalCeiling)) {
+        next = static_cast<uint32_t>(intervalCeiling);
+    }
+    return next;
+}
+
+bool IntervalHasPassed(int32_t interval, uint32_t minutesElapsed) {
+    return static_cast<uint32_t>(interval) < minutesElapsed;
+}
+
+int32_t IntervalAfterSmoke(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
+    return ClampToInt32(NextInterval(interval, minutesElapsed, intervalCeiling));
+}
+
+int32_t IntervalAfterCheat(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
+    int64_t next = 2 * NextInterval(interval, minutesElapsed, intervalCeiling) - minutesElapsed;
+    if (next > intervalCeiling) {
+        next = intervalCeiling;
+    }
+    return ClampToInt32(next);
+}
+
+void ShiftSelection(size_t oldLength, size_t newLength, uint32_t* start, uint32_t* end) {
+    if (newLength > oldLength) {
+        const uint32_t gained = static_cast<uint32_t>(newLength - oldLength);
+        *start += gained;
+        *end += gained;
+    }
+}
+
+void FormatStatusLine(uint32_t minutesElapsed, int32_t intervalCeiling, char* buffer, size_t size) {
+    if (static_cast<int32_t>(minutesElapsed) < intervalCeiling) {
+        std::snprintf(buffer, size, "Minutes since last smoke... %ld", static_cast<long>(minutesElapsed));
+    } else {
+        std::snprintf(buffer, size, "WARNING: OVERFLOW! (PLEASE EXIT)");
+    }
+}

@@ -1,0 +1,148 @@
+// The main window: the minute counter, the interval box, Smoke!, Cheat and the history list.
+#include "timer/MainWindow.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "history/HistoryList.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "timer/IntervalRules.h"
+#include "timer/MinuteTimer.h"
+#include "timer/NumberText.h"
+
+namespace {
+
+void Enable(HWND window, int control, bool enabled) {
+    EnableWindow(GetDlgItem(window, control), enabled ? TRUE : FALSE);
+}
+
+// The interval has no variable: it is whatever the box holds, read afresh each time.
+int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
+    text[0] = '\0';
+    GetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text, kNumberBufferSize);
+    return ReadNumberText(text);
+}
+
+void WriteInterval(HWND window, int32_t interval) {
+    char text[kNumberBufferSize];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
+    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+}
+
+// Starts the minute timer; a program that cannot count minutes has no purpose, so a refusal
+// ends it through the normal shut-down.
+void StartTimerOrQuit(HWND window) {
+    if (!StartMinuteTimer(window)) {
+        MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
+        PostQuitMessage(0);
+    }
+}
+
+void OnInitDialog(HWND window) {
+    Enable(window, IDC_SMOKE, false);
+    Enable(window, IDC_CHEAT, false);
+    WriteInterval(window, g_app.defaultInterval);
+    SetUpHistoryList(window);
+    StartTimerOrQuit(window);
+    UpdateStatusLine(window);
+    ShowWindow(window, SW_HIDE);
+}
+
+void OnTick(HWND window) {
+    g_app.minutesElapsed = AdvanceCounter(g_app.minutesElapsed, g_app.intervalCeiling);
+    UpdateStatusLine(window);
+
+    char text[kNumberBufferSize];
+    const int32_t interval = ReadInterval(window, text);
+    if (!IntervalHasPassed(interval, g_app.minutesElapsed)) {
+        return;
+    }
+    ResetControls(window);
+
+    // The box follows the counter; keep a caret that sat after the last digit after it.
+    char counter[kNumberBufferSize];
+    std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_app.minutesElapsed));
+    HWND box = GetDlgItem(window, IDC_INTERVAL);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    uint32_t selStart = start;
+    uint32_t selEnd = end;
+    ShiftSelection(std::strlen(text), std::strlen(counter), &selStart, &selEnd);
+    SetWindowTextA(box, counter);
+    SendMessageA(box, EM_SETSEL, selStart, selEnd);
+}
+
+// Smoke! and Cheat share their steps; only the new interval and the buttons differ.
+void OnPress(HWND window, EntryKind kind) {
+    StopMinuteTimer(window);
+    AddHistoryEntry(window, kind, static_cast<int32_t>(g_app.minutesElapsed), false);
+
+    char text[kNumberBufferSize];
+    const int32_t interval = ReadInterval(window, text);
+    if (kind == EntryKind::Smoke) {
+        WriteInterval(window, IntervalAfterSmoke(interval, g_app.minutesElapsed, g_app.intervalCeiling));
+        Enable(window, IDC_SMOKE, false);
+        Enable(window, IDC_CHEAT, true);
+    } else {
+        // Smoke! is always disabled while Cheat is enabled, so it is left alone.
+        WriteInterval(window, IntervalAfterCheat(interval, g_app.minutesElapsed, g_app.intervalCeiling));
+        Enable(window, IDC_CHEAT, false);
+    }
+    Enable(window, IDC_INTERVAL, false);
+
+    g_app.minutesElapsed = 0;
+    UpdateStatusLine(window);
+    SendMessageA(GetDlgItem(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
+    StartTimerOrQuit(window);
+}
+
+void OnCommand(HWND window, WORD id) {
+    switch (id) {
+    case IDC_SMOKE:
+        OnPress(window, EntryKind::Smoke);
+        break;
+    case IDC_CHEAT:
+        OnPress(window, EntryKind::Cheat);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void UpdateStatusLine(HWND window) {
+    char text[kPathBufferSize];
+    FormatStatusLine(g_app.minutesElapsed, g_app.intervalCeiling, text, sizeof text);
+    SetWindowTextA(GetDlgItem(window, IDC_STATUS), text);
+}
+
+void ResetControls(HWND window) {
+    Enable(window, IDC_SMOKE, true);
+    Enable(window, IDC_CHEAT, false);
+    Enable(window, IDC_INTERVAL, true);
+}
+
+// Returns FALSE for every message, handled or not, so the dialog manager never sets a
+// default focus and every message also reaches the default handling.
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInitDialog(window);
+        break;
+    case WM_TIMER:
+        OnTick(window);
+        break;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wParam));
+        break;
+    case WM_QUIT:
+        StopMinuteTimer(window);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}

@@ -1,0 +1,12 @@
+// The main window: the minute counter, the interval box, Smoke!, Cheat and the history list.
+#pragma once
+
+#include <windows.h>
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Writes the status line of the main window from the counter.
+void UpdateStatusLine(HWND window);
+
+// Puts the controls in the due state (Smoke! on, Cheat off, interval box on); nothing else.
+void ResetControls(HWND window);

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# One test run's Wine session: one Xvfb display and one ready 32-bit Wine prefix, both
+# throw-away, kept in STATE_DIR. Every test exe then runs in a copy of that prefix
+# (wine-run.sh), so no test depends on the developer's own prefix or on another test.
+#   session.sh start STATE_DIR STANDIN_EXE   make the display and the template prefix
+#   session.sh stop STATE_DIR                stop the display and delete the state
+set -euo pipefail
+
+cmd=$1
+state=$2
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+
+start() {
+    local standin=$1
+    rm -rf "$state"
+    mkdir -p "$state"
+
+    # Xvfb picks a free display itself; other sessions may run on this machine.
+    local fifo="$state/display.fifo"
+    mkfifo "$fifo"
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$state/xvfb.log" 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    local display
+    read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+    rm -f "$fifo"
+    echo ":$display" >"$state/display"
+
+    # Boot the prefix without a display, change Wine's own settings, then stop its server so
+    # that every later process starts with those settings.
+    local prefix="$state/template"
+    env -u DISPLAY WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
+    cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+    local standin_win
+    standin_win=$(env -u DISPLAY WINEPREFIX="$prefix" winepath -w "$standin" 2>/dev/null)
+    local esc=${standin_win//\\/\\\\}
+    cat >"$state/settings.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Explorer.exe]
+@="$esc"
+
+[HKEY_CLASSES_ROOT\\http\\shell\\open\\command]
+@="\\"$esc\\" \\"%1\\""
+
+[HKEY_CLASSES_ROOT\\https\\shell\\open\\command]
+@="\\"$esc\\" \\"%1\\""
+
+[HKEY_CLASSES_ROOT\\.htm]
+@="htmlfile"
+
+[HKEY_CLASSES_ROOT\\htmlfile\\shell\\open\\command]
+@="\\"$esc\\" \\"%1\\""
+REG
+    env -u DISPLAY WINEPREFIX="$prefix" wine regedit /S "$(env -u DISPLAY WINEPREFIX="$prefix" winepath -w "$state/settings.reg")" >/dev/null 2>&1
+    WINEPREFIX="$prefix" wineserver -k || true
+    WINEPREFIX="$prefix" wineserver -w
+    touch "$state/ready"
+}
+
+stop() {
+    [ -d "$state" ] || exit 0
+    if [ -f "$state/xvfb.pid" ]; then
+        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+    fi
+    rm -rf "$state"
+}
+
+case $cmd in
+    start) start "$3" ;;
+    stop) stop ;;
+    *) echo "usage: $0 start|stop STATE_DIR [STANDIN_EXE]" >&2; exit 2 ;;
+esac

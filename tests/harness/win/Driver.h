@@ -1,0 +1,65 @@
+// Test harness for the end-to-end tests: starts the real Quellar.exe under Wine and drives it
+// from this, a second, process, through its windows.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace qt {
+
+struct BoxInfo {
+    std::string text;
+    std::string caption;
+    UINT style = 0; // buttons | icon, as for the in-process harness
+    HWND owner = nullptr;
+};
+
+// The folder of this test exe, where Quellar.exe and the stand-in are built.
+std::string ExeFolder();
+
+class QuellarProcess {
+public:
+    QuellarProcess() = default;
+    ~QuellarProcess(); // ends the process if it still runs
+    QuellarProcess(const QuellarProcess&) = delete;
+    QuellarProcess& operator=(const QuellarProcess&) = delete;
+
+    // Starts the exe (by default Quellar.exe beside this test) in a job that ends it when
+    // the test process dies.
+    bool Start(const std::string& exeName = "Quellar.exe", const std::string& arguments = "");
+    DWORD Pid() const { return pid_; }
+    bool Running() const;
+    // Waits for the process to end; false on time-out.
+    bool WaitExit(DWORD timeoutMs, DWORD* exitCode);
+
+    // Top-level windows of the process.
+    std::vector<HWND> Windows() const;
+    // The main window (hidden dialog holding the interval box), waiting for it to exist.
+    HWND MainWindow(DWORD timeoutMs = 10000) const;
+    // The next message box of the process that is not in `ignore`, waiting for it.
+    HWND WaitForBox(DWORD timeoutMs = 10000) const;
+    // Waits for a message box, checks nothing, and returns what it shows.
+    static BoxInfo ReadBox(HWND box);
+    // Answers a box by clicking one of its buttons.
+    static void Answer(HWND box, int buttonId);
+    // Expects the next box to show this text and style, with the product title as caption,
+    // and answers it. Returns false (after recording a test failure) if it differs or is late.
+    bool AnswerBox(const std::string& text, UINT style, int answer, DWORD timeoutMs = 10000) const;
+
+    // Posts a menu command to the main window (posted, since it may open a modal box).
+    void PostCommand(int id) const;
+    // Reads the rows of a list view in the process.
+    std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 3) const;
+
+private:
+    HANDLE process_ = nullptr;
+    HANDLE job_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// Text of a window of another process (marshalled WM_GETTEXT).
+std::string RemoteText(HWND window);
+
+} // namespace qt

@@ -1,0 +1,358 @@
+// Test harness for the in-process Wine tests.
+#include "Harness.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "timer/MainWindow.h"
+
+namespace qt {
+
+namespace {
+
+BoxScript* g_current = nullptr;
+
+std::string ClassName(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+HWND FindChildWithStyle(HWND parent, const char* className, DWORD styleMask, DWORD style) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) == className &&
+            (static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & styleMask) == style) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The message box's icon, matched against the system's shared icons.
+UINT IconStyle(HWND box) {
+    HWND iconControl = FindChildWithStyle(box, "Static", SS_TYPEMASK, SS_ICON);
+    if (!iconControl || !IsWindowVisible(iconControl)) {
+        return 0;
+    }
+    HICON icon = reinterpret_cast<HICON>(SendMessageA(iconControl, STM_GETICON, 0, 0));
+    if (!icon) {
+        return 0;
+    }
+    struct { LPCSTR id; UINT style; } icons[] = {
+        {IDI_EXCLAMATION, MB_ICONWARNING},
+        {IDI_QUESTION, MB_ICONQUESTION},
+        {IDI_ASTERISK, MB_ICONINFORMATION},
+        {IDI_HAND, MB_ICONERROR},
+    };
+    for (const auto& candidate : icons) {
+        if (LoadIconA(nullptr, candidate.id) == icon) {
+            return candidate.style;
+        }
+    }
+    return 0xFFFFFFFF; // an icon, but not one of the system's
+}
+
+UINT ButtonStyle(HWND box) {
+    auto has = [box](int id) { HWND b = GetDlgItem(box, id); return b && IsWindowVisible(b); };
+    if (has(IDYES) && has(IDNO)) {
+        return has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
+    }
+    if (has(IDRETRY)) {
+        return has(IDABORT) ? MB_ABORTRETRYIGNORE : MB_RETRYCANCEL;
+    }
+    return has(IDCANCEL) ? MB_OKCANCEL : MB_OK;
+}
+
+int SafestButton(HWND box) {
+    for (int id : {IDNO, IDCANCEL, IDOK}) {
+        HWND b = GetDlgItem(box, id);
+        if (b && IsWindowVisible(b)) {
+            return id;
+        }
+    }
+    return IDOK;
+}
+
+} // namespace
+
+bool IsMessageBox(HWND window) {
+    if (ClassName(window) != "#32770" || window == g_app.mainWindow) {
+        return false;
+    }
+    // A message box's text is a static with id 0xFFFF, and it has none of the program's own
+    // dialog controls.
+    HWND text = GetDlgItem(window, 0xFFFF);
+    if (!text || ClassName(text) != "Static") {
+        return false;
+    }
+    for (int own : {IDC_BULK_COUNT, IDC_PROCESS, IDC_URL, IDC_INTERVAL}) {
+        if (GetDlgItem(window, own)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+SeenBox DescribeBox(HWND box) {
+    SeenBox seen;
+    seen.text = Text(GetDlgItem(box, 0xFFFF));
+    seen.caption = Text(box);
+    seen.style = ButtonStyle(box) | IconStyle(box);
+    seen.owner = GetWindow(box, GW_OWNER);
+    return seen;
+}
+
+void PostClick(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+BoxScript::BoxScript(std::vector<ExpectedBox> expected) : expected_(std::move(expected)) {
+    previous_ = g_current;
+    g_current = this;
+    hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+BoxScript::~BoxScript() {
+    if (hook_) {
+        UnhookWindowsHookEx(hook_);
+    }
+    g_current = previous_;
+    EXPECT_EQ(next_, expected_.size()) << "not every expected message box appeared";
+}
+
+void BoxScript::Expect(ExpectedBox box) { expected_.push_back(std::move(box)); }
+
+void BoxScript::OnDialog(std::function<void(HWND)> handler) { dialogHandler_ = std::move(handler); }
+
+void BoxScript::Finish() {
+    EXPECT_EQ(next_, expected_.size()) << "not every expected message box appeared";
+    if (next_ < expected_.size()) {
+        ADD_FAILURE() << "first missing box: \"" << expected_[next_].text << "\"";
+    }
+    expected_.resize(next_);
+}
+
+LRESULT CALLBACK BoxScript::Hook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_current) {
+        g_current->Handle(reinterpret_cast<HWND>(wParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void BoxScript::Handle(HWND window) {
+    if (ClassName(window) != "#32770" || window == g_app.mainWindow) {
+        return;
+    }
+    for (HWND done : handled_) {
+        if (done == window) {
+            return;
+        }
+    }
+    handled_.push_back(window);
+
+    if (!IsMessageBox(window)) {
+        if (dialogHandler_) {
+            dialogHandler_(window);
+        } else {
+            ADD_FAILURE() << "unexpected dialog \"" << Text(window) << "\"";
+            PostClick(window, IDCANCEL);
+        }
+        return;
+    }
+
+    SeenBox seen = DescribeBox(window);
+    seen_.push_back(seen);
+    if (next_ >= expected_.size()) {
+        ADD_FAILURE() << "unexpected message box \"" << seen.text << "\" (caption \"" << seen.caption << "\")";
+        PostClick(window, SafestButton(window));
+        return;
+    }
+    const ExpectedBox& want = expected_[next_++];
+    EXPECT_EQ(seen.text, want.text);
+    EXPECT_EQ(seen.caption, want.caption) << "box \"" << seen.text << "\"";
+    EXPECT_EQ(seen.style, want.style) << "box \"" << seen.text << "\"";
+    PostClick(window, want.answer);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+void Pump(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+std::string Text(HWND window) {
+    char text[4096] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string ControlText(HWND dialog, int id) { return Text(GetDlgItem(dialog, id)); }
+
+void SetControlText(HWND dialog, int id, const std::string& text) {
+    SetWindowTextA(GetDlgItem(dialog, id), text.c_str());
+}
+
+bool IsEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+std::vector<std::vector<std::string>> ListRows(HWND list, int columns) {
+    std::vector<std::vector<std::string>> rows;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < columns; ++column) {
+            char text[260] = {};
+            LVITEMA item = {};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            cells.emplace_back(text);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+int SelectedRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+int FocusedRow(HWND list) {
+    return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+void GetSelection(HWND dialog, int id, DWORD* start, DWORD* end) {
+    SendMessageA(GetDlgItem(dialog, id), EM_GETSEL, reinterpret_cast<WPARAM>(start), reinterpret_cast<LPARAM>(end));
+}
+
+void ResetAppState() {
+    g_app = AppState{};
+    g_app.instance = GetModuleHandleA(nullptr);
+    g_app.appIcon = LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_APP));
+}
+
+HWND CreateMainWindow() {
+    g_app.mainWindow = CreateDialogParamA(g_app.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
+    return g_app.mainWindow;
+}
+
+void Tick(HWND window, int count) {
+    for (int i = 0; i < count; ++i) {
+        SendMessageA(window, WM_TIMER, 0, 0);
+    }
+}
+
+void Press(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void Command(HWND window, int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+std::string MakeTempFolder(const std::string& name) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    std::string base = std::string(temp) + "quellar-tests";
+    CreateDirectoryA(base.c_str(), nullptr);
+    static int serial = 0;
+    std::string folder = base + "\\" + name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ReadFileBytes(const std::string& path, std::string* bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes->clear();
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        bytes->append(buffer, got);
+    }
+    CloseHandle(file);
+    return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+std::string ResetStandInLog() {
+    static int serial = 0;
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    std::string log = std::string(temp) + "standin-" + std::to_string(GetCurrentProcessId()) + "-" +
+                      std::to_string(++serial) + ".log";
+    DeleteFileA(log.c_str());
+    SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log.c_str());
+    return log;
+}
+
+std::vector<std::string> StandInLaunches(size_t count, DWORD timeoutMs) {
+    char log[MAX_PATH] = {};
+    GetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log, sizeof log);
+    std::vector<std::string> lines;
+    PumpUntil([&] {
+        std::string bytes;
+        lines.clear();
+        if (ReadFileBytes(log, &bytes)) {
+            size_t start = 0;
+            for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1) {
+                lines.push_back(bytes.substr(start, nl - start));
+            }
+        }
+        return lines.size() >= count;
+    }, timeoutMs);
+    return lines;
+}
+
+void SetRegString(HKEY root, const char* key, const char* name, const std::string& value, DWORD type) {
+    SetRegBytes(root, key, name, value.c_str(), static_cast<DWORD>(value.size() + 1), type);
+}
+
+void SetRegBytes(HKEY root, const char* key, const char* name, const void* data, DWORD size, DWORD type) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS) << key;
+    EXPECT_EQ(RegSetValueExA(handle, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS) << name;
+    RegCloseKey(handle);
+}
+
+void DeleteRegValue(HKEY root, const char* key, const char* name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
+        RegDeleteValueA(handle, name);
+        RegCloseKey(handle);
+    }
+}
+
+} // namespace qt

@@ -1,0 +1,118 @@
+// Test harness for the in-process Wine tests: answers message boxes and dialogs while
+// checking them, reads controls, and drives the real main window with real messages.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qt {
+
+// ---- Message boxes and modal dialogs -------------------------------------------------------
+
+// What a message box looked like when it appeared.
+struct SeenBox {
+    std::string text;
+    std::string caption;
+    UINT style = 0;      // reconstructed: buttons (MB_OK, MB_YESNO, ...) | icon (MB_ICONWARNING, ...)
+    HWND owner = nullptr;
+};
+
+// One message box that a test expects, and the button that answers it.
+struct ExpectedBox {
+    std::string text;
+    UINT style;
+    int answer;                        // IDOK, IDYES, IDNO, ...
+    std::string caption = "Quellar v1.27";
+};
+
+// While alive, answers every message box of this thread in order against the expected list,
+// checking text, caption and style. A box that was not expected fails the test and is
+// answered with its safest button (No, Cancel or OK). Modal dialogs of the program (any
+// "#32770" window that is not a message box and not the main window) are passed to the
+// dialog handler, which typically fills a control and posts a button press.
+class BoxScript {
+public:
+    explicit BoxScript(std::vector<ExpectedBox> expected = {});
+    ~BoxScript();
+    BoxScript(const BoxScript&) = delete;
+    BoxScript& operator=(const BoxScript&) = delete;
+
+    void Expect(ExpectedBox box);
+    void OnDialog(std::function<void(HWND)> handler);
+    // Checks that every expected box has been seen; later boxes need new expectations.
+    void Finish();
+    const std::vector<SeenBox>& Seen() const { return seen_; }
+    // The owner of the n-th box seen.
+    HWND OwnerOf(size_t n) const { return n < seen_.size() ? seen_[n].owner : nullptr; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    void Handle(HWND window);
+
+    std::vector<ExpectedBox> expected_;
+    std::vector<SeenBox> seen_;
+    std::vector<HWND> handled_;
+    std::function<void(HWND)> dialogHandler_;
+    size_t next_ = 0;
+    HHOOK hook_ = nullptr;
+    BoxScript* previous_ = nullptr;
+};
+
+// True for a message box (as opposed to a dialog from the program's templates).
+bool IsMessageBox(HWND window);
+SeenBox DescribeBox(HWND box);
+// Posts a click of the button with this identifier to a dialog or message box.
+void PostClick(HWND dialog, int id);
+// Runs this thread's queue until the predicate holds or the time runs out.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+void Pump(DWORD ms);
+
+// ---- Controls ----------------------------------------------------------------------------
+
+std::string Text(HWND window);
+std::string ControlText(HWND dialog, int id);
+void SetControlText(HWND dialog, int id, const std::string& text);
+bool IsEnabled(HWND dialog, int id);
+// The rows of a report list view, as their cell texts.
+std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 3);
+int SelectedRow(HWND list);
+int FocusedRow(HWND list);
+// Selection of an edit box.
+void GetSelection(HWND dialog, int id, DWORD* start, DWORD* end);
+
+// ---- The main window ----------------------------------------------------------------------
+
+// Resets AppState as at process start, with the instance and icon of this test exe (which
+// links the real resources).
+void ResetAppState();
+// Creates the real main window from IDD_MAIN with MainDialogProc, as start-up does.
+HWND CreateMainWindow();
+void Tick(HWND window, int count = 1);
+// A button press: WM_COMMAND from the control (the test checks it is enabled first).
+void Press(HWND dialog, int id);
+// A menu command: WM_COMMAND with the command identifier.
+void Command(HWND window, int id);
+
+// ---- Files and environment -----------------------------------------------------------------
+
+// A fresh empty folder (Windows path, no trailing backslash) under the prefix's temp folder.
+std::string MakeTempFolder(const std::string& name);
+bool FileExists(const std::string& path);
+bool ReadFileBytes(const std::string& path, std::string* bytes);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// The stand-in for Explorer and the browser appends one line per launch to this log.
+// Starts a fresh log and points QUELLAR_STANDIN_LOG at it.
+std::string ResetStandInLog();
+// Waits until the log holds at least `count` lines and returns them.
+std::vector<std::string> StandInLaunches(size_t count, DWORD timeoutMs = 5000);
+
+// Registry helpers, for the throw-away prefix only.
+void SetRegString(HKEY root, const char* key, const char* name, const std::string& value, DWORD type = REG_SZ);
+void SetRegBytes(HKEY root, const char* key, const char* name, const void* data, DWORD size, DWORD type);
+void DeleteRegValue(HKEY root, const char* key, const char* name);
+
+} // namespace qt

@@ -1,0 +1,239 @@
+// The main window built from the real template, driven by real ticks and button presses.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "res/resource.h"
+#include "history/HistoryList.h"
+#include "shell/AppState.h"
+#include "timer/MainWindow.h"
+
+#include <commctrl.h>
+#include <functional>
+
+namespace {
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        qt::ResetAppState();
+        window = qt::CreateMainWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override { DestroyWindow(window); }
+
+    // Smoke! / Cheat / interval box enabled states, as "on"/"off" words.
+    std::string States() const {
+        auto word = [this](int id) { return qt::IsEnabled(window, id) ? "on" : "off"; };
+        return std::string(word(IDC_SMOKE)) + " / " + word(IDC_CHEAT) + " / " + word(IDC_INTERVAL);
+    }
+    std::string Interval() const { return qt::ControlText(window, IDC_INTERVAL); }
+    std::string Status() const { return qt::ControlText(window, IDC_STATUS); }
+    HWND List() const { return GetDlgItem(window, IDC_HISTORY); }
+
+    HWND window = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsHiddenInTheStartState) {
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_EQ(States(), "off / off / on");
+    EXPECT_EQ(Interval(), "9999999");
+    EXPECT_EQ(Status(), "Minutes since last smoke... 0");
+    EXPECT_EQ(qt::ControlText(window, IDC_FILE_MODIFIED), "File Last Modified");
+    EXPECT_TRUE(qt::ListRows(List()).empty());
+    // Full-row selection, and nothing else, among the extended styles.
+    EXPECT_EQ(SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);
+}
+
+// The worked example: the box starts at 60 and the user does not type into it.
+TEST_F(MainWindowTest, WorkedExample) {
+    qt::SetControlText(window, IDC_INTERVAL, "60");
+    struct Step {
+        const char* event;
+        int ticks;          // ticks before the press
+        int press;          // 0, IDC_SMOKE or IDC_CHEAT
+        uint32_t counter;
+        const char* box;
+        const char* states;
+        std::vector<std::vector<std::string>> rows;
+    };
+    using Rows = std::vector<std::vector<std::string>>;
+    const Rows smoked = {{"#1", "75m", "Smoke"}};
+    const Rows cheated = {{"#1", "75m", "Smoke"}, {"#2", "30m", "Cheat"}};
+    const Step steps[] = {
+        {"start", 0, 0, 0, "60", "off / off / on", {}},
+        {"ticks 1 to 60", 60, 0, 60, "60", "off / off / on", {}},
+        {"tick 61", 1, 0, 61, "61", "on / off / on", {}},
+        {"ticks 62 to 75", 14, 0, 75, "75", "on / off / on", {}},
+        {"Smoke! at 75", 0, IDC_SMOKE, 0, "76", "off / on / off", smoked},
+        {"30 ticks", 30, 0, 30, "76", "off / on / off", smoked},
+        {"Cheat at 30", 0, IDC_CHEAT, 0, "124", "off / off / off", cheated},
+        {"tick 125", 125, 0, 125, "125", "on / off / on", cheated},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.event);
+        qt::Tick(window, step.ticks);
+        if (step.press) {
+            ASSERT_TRUE(qt::IsEnabled(window, step.press));
+            qt::Press(window, step.press);
+        }
+        EXPECT_EQ(g_app.minutesElapsed, step.counter);
+        EXPECT_EQ(Status(), "Minutes since last smoke... " + std::to_string(step.counter));
+        EXPECT_EQ(Interval(), step.box);
+        EXPECT_EQ(States(), step.states);
+        EXPECT_EQ(qt::ListRows(List()), step.rows);
+    }
+}
+
+// Variants of the worked example, each from the state reached at some step of it.
+TEST_F(MainWindowTest, WorkedExampleVariants) {
+    struct Variant {
+        const char* name;
+        std::function<void(HWND)> run;
+        const char* box;
+        std::vector<std::string> lastRow;
+    };
+    const Variant variants[] = {
+        {"typed 100 at 70, Smoke! at 75",
+         [](HWND w) {
+             qt::SetControlText(w, IDC_INTERVAL, "60");
+             qt::Tick(w, 70);
+             qt::SetControlText(w, IDC_INTERVAL, "100");
+             qt::Tick(w, 5);
+             EXPECT_EQ(qt::ControlText(w, IDC_INTERVAL), "100");
+             qt::Press(w, IDC_SMOKE);
+         },
+         "101", {"#1", "75m", "Smoke"}},
+        {"typed 10 at 75, Smoke! before the next tick",
+         [](HWND w) {
+             qt::SetControlText(w, IDC_INTERVAL, "60");
+             qt::Tick(w, 75);
+             qt::SetControlText(w, IDC_INTERVAL, "10");
+             qt::Press(w, IDC_SMOKE);
+         },
+         "75", {"#1", "75m", "Smoke"}},
+        {"Reset Controls at 30 after Smoke!, then Smoke!",
+         [](HWND w) {
+             qt::SetControlText(w, IDC_INTERVAL, "60");
+             qt::Tick(w, 75);
+             qt::Press(w, IDC_SMOKE);
+             qt::Tick(w, 30);
+             ResetControls(w);
+             EXPECT_TRUE(qt::IsEnabled(w, IDC_SMOKE));
+             EXPECT_FALSE(qt::IsEnabled(w, IDC_CHEAT));
+             EXPECT_TRUE(qt::IsEnabled(w, IDC_INTERVAL));
+             EXPECT_EQ(qt::ControlText(w, IDC_INTERVAL), "76");
+             qt::Press(w, IDC_SMOKE);
+         },
+         "77", {"#2", "30m", "Smoke"}},
+        {"Cheat at 5 with the box ten below the ceiling",
+         [](HWND w) {
+             qt::SetControlText(w, IDC_INTERVAL, "9999988");
+             qt::Tick(w, 1);
+             ResetControls(w);
+             qt::Press(w, IDC_SMOKE); // 9999989 written, Cheat enabled
+             qt::Tick(w, 5);
+             qt::Press(w, IDC_CHEAT);
+         },
+         "9999999", {"#2", "5m", "Cheat"}},
+        {"a pasted 2147483647 does not wrap",
+         [](HWND w) {
+             ResetControls(w);
+             qt::SetControlText(w, IDC_INTERVAL, "2147483647");
+             qt::Press(w, IDC_SMOKE);
+         },
+         "9999999", {"#1", "0m", "Smoke"}},
+        {"a pasted number of more than ten digits does not wrap",
+         [](HWND w) {
+             ResetControls(w);
+             qt::Press(w, IDC_SMOKE);
+             qt::SetControlText(w, IDC_INTERVAL, "999999999999999999999");
+             qt::Press(w, IDC_CHEAT);
+         },
+         "9999999", {"#2", "0m", "Cheat"}},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        TearDown();
+        SetUp();
+        v.run(window);
+        EXPECT_EQ(Interval(), v.box);
+        auto rows = qt::ListRows(List());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), v.lastRow);
+        EXPECT_EQ(g_app.minutesElapsed, 0u);
+    }
+}
+
+TEST_F(MainWindowTest, CaretStaysAfterTheLastDigit) {
+    struct Case { const char* box; uint32_t counterBefore; DWORD start, end; const char* after; DWORD wantStart, wantEnd; };
+    const Case cases[] = {
+        {"99", 99, 2, 2, "100", 3, 3},
+        {"5", 11, 0, 1, "12", 1, 2},
+        {"0060", 60, 4, 4, "61", 2, 2}, // shorter: 4,4 is put back, which the control clips to the end
+        {"", 0, 0, 0, "1", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        g_app.minutesElapsed = c.counterBefore;
+        qt::SetControlText(window, IDC_INTERVAL, c.box);
+        SendDlgItemMessageA(window, IDC_INTERVAL, EM_SETSEL, c.start, c.end);
+        qt::Tick(window);
+        EXPECT_EQ(Interval(), c.after);
+        DWORD start = 0, end = 0;
+        qt::GetSelection(window, IDC_INTERVAL, &start, &end);
+        EXPECT_EQ(start, c.wantStart);
+        EXPECT_EQ(end, c.wantEnd);
+    }
+}
+
+TEST_F(MainWindowTest, CounterStopsAtTheCeilingWithAWarning) {
+    g_app.minutesElapsed = 9999998;
+    qt::Tick(window, 3);
+    EXPECT_EQ(g_app.minutesElapsed, 9999999u);
+    EXPECT_EQ(Status(), "WARNING: OVERFLOW! (PLEASE EXIT)");
+    EXPECT_EQ(States(), "off / off / on"); // 9999999 is never below the counter
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::ListRows(List()).back(), (std::vector<std::string>{"#1", "9999999m", "Smoke"}));
+    EXPECT_EQ(Status(), "Minutes since last smoke... 0");
+}
+
+TEST_F(MainWindowTest, NegativeIntervalIsNeverPassed) {
+    qt::SetControlText(window, IDC_INTERVAL, "-5");
+    qt::Tick(window, 10);
+    EXPECT_EQ(States(), "off / off / on");
+    EXPECT_EQ(Interval(), "-5");
+}
+
+TEST_F(MainWindowTest, NewRowIsTheOnlySelectedAndFocusedOne) {
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    ResetControls(window);
+    ListView_SetItemState(List(), 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::SelectedRow(List()), 1);
+    EXPECT_EQ(qt::FocusedRow(List()), 1);
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 1u);
+    EXPECT_EQ(g_app.nextEntryNumber, 3);
+}
+
+TEST_F(MainWindowTest, ClearHistoryListRestartsTheNumbering) {
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    ClearHistoryList(window);
+    EXPECT_TRUE(qt::ListRows(List()).empty());
+    ResetControls(window);
+    qt::Tick(window, 42);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::ListRows(List()), (std::vector<std::vector<std::string>>{{"#1", "42m", "Smoke"}}));
+}
+
+TEST_F(MainWindowTest, OtherCommandsAreIgnored) {
+    for (int id : {IDOK, IDCANCEL, IDC_INTERVAL, ID_MENU_TITLE, 40005, 12345}) {
+        qt::Command(window, id);
+    }
+    EXPECT_EQ(States(), "off / off / on");
+    EXPECT_TRUE(qt::ListRows(List()).empty());
+}
+
+} // namespace
