@@ -7,6 +7,8 @@
 #include "history/HistoryList.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/Dress.h"
+#include "timer/Commands.h"
 #include "timer/IntervalRules.h"
 #include "timer/MinuteTimer.h"
 #include "timer/NumberText.h"
@@ -40,6 +42,7 @@ void StartTimerOrQuit(HWND window) {
 }
 
 void OnInitDialog(HWND window) {
+    DressDialog(window, "Main", false);
     Enable(window, IDC_SMOKE, false);
     Enable(window, IDC_CHEAT, false);
     WriteInterval(window, g_app.defaultInterval);
@@ -107,6 +110,7 @@ void OnCommand(HWND window, WORD id) {
         OnPress(window, EntryKind::Cheat);
         break;
     default:
+        HandleMenuCommand(window, id);
         break;
     }
 }

@@ -1,0 +1,29 @@
+// Where a dialog goes when it is centred over its owner and kept inside the work area.
+#include "shell/Centring.h"
+
+namespace {
+
+// Places a span of the given length whose proposed start may stick out of [low, high):
+// the low edge wins, and the high edge is only tested when the low edge did not apply.
+int32_t ClampStart(int32_t start, int32_t length, int32_t low, int32_t high) {
+    if (start < low) {
+        return low;
+    }
+    if (start + length > high) {
+        return high - length;
+    }
+    return start;
+}
+
+} // namespace
+
+Box CentreOver(const Box& dialog, const Box& parent, int32_t parentNormalLeft, int32_t parentNormalTop,
+               const Box& workArea) {
+    const int32_t centreX = (parent.right - parent.left) / 2 + parentNormalLeft;
+    const int32_t centreY = (parent.bottom - parent.top) / 2 + parentNormalTop;
+    const int32_t width = dialog.right - dialog.left;
+    const int32_t height = dialog.bottom - dialog.top;
+    const int32_t x = ClampStart(centreX - width / 2, width, workArea.left, workArea.right);
+    const int32_t y = ClampStart(centreY - height / 2, height, workArea.top, workArea.bottom);
+    return Box{x, y, x + width, y + height};
+}

@@ -1,0 +1,18 @@
+// Where a dialog goes when it is centred over its owner and kept inside the work area;
+// window-free.
+#pragma once
+
+#include <cstdint>
+
+struct Box {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// The dialog's new rectangle (its size unchanged). The owner's size comes from its window
+// rectangle and its corner from its placement's normal position. Halvings truncate toward
+// zero; on each axis only one of the two edge clamps is applied, the near edge first.
+Box CentreOver(const Box& dialog, const Box& parent, int32_t parentNormalLeft, int32_t parentNormalTop,
+               const Box& workArea);
