@@ -1,0 +1,61 @@
+// The user's documents folder, read from the registry, and the prompt shown while it is unusable.
+#include "history/DocumentsFolder.h"
+
+#include <shlwapi.h>
+#include <cstring>
+
+#include "history/DataPaths.h"
+#include "shell/AppState.h"
+
+namespace {
+
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+constexpr char kInvalidPrompt[] =
+    "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
+    "[WARNING: Data may be lost if this problem is not resolved]\n\n"
+    "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
+
+// Only a plain string of at least one character is taken. The value may have been stored
+// without its terminator, so the last byte that the read returned is made the terminator.
+void ReadPersonalValue(HKEY key) {
+    char value[kPathBufferSize];
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    const LONG status = RegQueryValueExA(key, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    if (status == ERROR_SUCCESS && type == REG_SZ && size > 1 && size <= sizeof value) {
+        value[size - 1] = '\0';
+        std::memcpy(g_app.documentsPath, value, size);
+        g_app.documentsValid = true;
+    } else {
+        std::strcpy(g_app.documentsPath, "BLEUGH");
+        g_app.documentsValid = false;
+    }
+}
+
+} // namespace
+
+void ResolveDocumentsFolder() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        ReadPersonalValue(key);
+        RegCloseKey(key);
+    }
+    if (!PathIsDirectoryA(g_app.documentsPath)) {
+        g_app.documentsValid = false;
+    }
+}
+
+bool EnsureDocumentsFolder(HWND window) {
+    while (!g_app.documentsValid) {
+        if (MessageBoxA(window, kInvalidPrompt, kProductTitle, MB_ICONWARNING | MB_YESNO) != IDYES) {
+            return false;
+        }
+        ResolveDocumentsFolder();
+    }
+    return true;
+}
+
+DataPath DataFolderPath() { return ComposeDataFolderPath(g_app.documentsPath); }
+DataPath DataFilePath() { return ComposeDataFilePath(g_app.documentsPath); }
+DataPath BackupFilePath() { return ComposeBackupFilePath(g_app.documentsPath); }

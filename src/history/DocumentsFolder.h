@@ -1,0 +1,12 @@
+// The user's documents folder, read from the registry, and the prompt shown while it is unusable.
+#pragma once
+
+#include <windows.h>
+
+// Sets g_app.documentsPath and g_app.documentsValid from the current user's "Personal"
+// shell-folder value; a folder that does not exist is never valid.
+void ResolveDocumentsFolder();
+
+// True once the documents folder is usable, at once or after the user asked to retry (each
+// Yes resolves it again); false when the user declined. `window` owns the prompt.
+bool EnsureDocumentsFolder(HWND window);

@@ -1,0 +1,14 @@
+// The history data file: loading it into the history list at start-up, appending to it at the end.
+#pragma once
+
+#include <windows.h>
+
+// Reads the data file into the list (rows tagged ">"), sets the starting interval from the
+// average of the long gaps, and shows the file's last-modified time. Reports a missing or
+// corrupt file; a corrupt one is copied to the backup and the list emptied.
+void LoadHistory(HWND window);
+
+// Appends to the data file the rows that no earlier save of this run wrote: this run's rows,
+// or every row when the file did not exist. All of one save's records reach the file
+// together or not at all; failures ask whether to retry.
+void SaveHistory(HWND window);
