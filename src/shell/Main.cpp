@@ -5,6 +5,7 @@
 
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/Tray.h"
 #include "timer/MainWindow.h"
 
 namespace {
@@ -30,13 +31,15 @@ void RunMessageLoop() {
             GetMessageA(&msg, nullptr, 0, 0);
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
+            if (msg.message == taskbarCreated) {
+                AddTrayIcon(false); // the shell restarted and lost the icon
+            }
             if (msg.message == WM_QUIT) {
                 SendMessageA(g_app.mainWindow, WM_QUIT, 0, 0);
                 quit = true;
             }
         }
     }
-    (void)taskbarCreated;
 }
 
 } // namespace
@@ -59,10 +62,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         return 0;
     }
 
+    AddTrayIcon(true);
     RunMessageLoop();
 
     EndDialog(g_app.mainWindow, 0);
     DestroyWindow(g_app.mainWindow);
+    RemoveTrayIcon();
     DestroyIcon(g_app.appIcon);
     CoUninitialize();
     return 1;

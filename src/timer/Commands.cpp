@@ -1,13 +1,47 @@
 // The main window's menu commands.
 #include "timer/Commands.h"
 
+#include <shellapi.h>
+#include <cstdio>
+
+#include "history/HistoryList.h"
+#include "links/LinksDialog.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "timer/BulkSmoke.h"
+#include "timer/MainWindow.h"
 
 namespace {
 
 bool Confirm(HWND window, const char* question) {
     return MessageBoxA(window, question, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
+}
+
+// Commands that cannot be undone ask three times, with a short pause after each Yes so that
+// a key held down or a double click cannot answer all three at once.
+bool ConfirmThreeTimes(HWND window, const char* const (&questions)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        if (!Confirm(window, questions[i])) {
+            return false;
+        }
+        if (i < 2) {
+            Sleep(250);
+        }
+    }
+    return true;
+}
+
+// Starts Explorer with the given parameters; whether it started is not examined.
+void StartExplorer(const char* format, const char* path) {
+    char parameters[2 * kPathBufferSize];
+    std::snprintf(parameters, sizeof parameters, format, path);
+    ShellExecuteA(nullptr, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
+}
+
+void OpenContainingFolder() {
+    char path[kPathBufferSize] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    StartExplorer("/select,\"%s\"", path);
 }
 
 } // namespace
@@ -18,6 +52,34 @@ void HandleMenuCommand(HWND window, WORD id) {
         if (Confirm(window, "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?")) {
             PostQuitMessage(0);
         }
+        break;
+    case ID_LINKS:
+        DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_LINKS), window, LinksDialogProc, 0);
+        break;
+    case ID_OPEN_CONTAINING_FOLDER:
+        OpenContainingFolder();
+        break;
+    case ID_RESET_CONTROLS: {
+        static const char* const questions[3] = {
+            "Reset?\n\nContinue?", "Reset?\n\nAre you sure?", "Reset?\n\nAre you really sure?"};
+        if (ConfirmThreeTimes(window, questions)) {
+            ResetControls(window);
+        }
+        break;
+    }
+    case ID_OPEN_MAIN_WINDOW:
+        ShowWindow(window, SW_SHOWNORMAL);
+        break;
+    case ID_CLEAR_HISTORY: {
+        static const char* const questions[3] = {"Clear History?\n\nContinue?", "Clear History?\n\nAre you sure?",
+                                                 "Clear History?\n\nAre you really sure?"};
+        if (ConfirmThreeTimes(window, questions)) {
+            ClearHistoryList(window);
+        }
+        break;
+    }
+    case ID_BULK_SMOKE:
+        DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
         break;
     default:
         break;

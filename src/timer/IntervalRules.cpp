@@ -69,3 +69,14 @@ void FormatStatusLine(uint32_t minutesElapsed, int32_t intervalCeiling, char* bu
         std::snprintf(buffer, size, "WARNING: OVERFLOW! (PLEASE EXIT)");
     }
 }
+
+bool BulkCountAccepted(int32_t count) {
+    return count >= 0 && count <= kLargestBulkCount;
+}
+
+int32_t BulkShare(uint32_t minutesElapsed, int32_t count) {
+    if (count <= 0) {
+        return 0;
+    }
+    return static_cast<int32_t>(minutesElapsed / static_cast<uint32_t>(count));
+}

@@ -23,3 +23,14 @@ void ShiftSelection(size_t oldLength, size_t newLength, uint32_t* start, uint32_
 
 // The status line for the counter, into a buffer of the given size.
 void FormatStatusLine(uint32_t minutesElapsed, int32_t intervalCeiling, char* buffer, size_t size);
+
+// Bulk Smoke takes at most this many cigarettes at once: adding a row to the history list
+// costs about a millisecond, so a larger batch would freeze the program for seconds.
+inline constexpr int32_t kLargestBulkCount = 1000;
+
+// A count from 0 to kLargestBulkCount is accepted; 0 adds nothing but still resets the counter.
+bool BulkCountAccepted(int32_t count);
+
+// The minutes recorded for each cigarette of an accepted batch: the counter shared out
+// evenly, the remainder dropped.
+int32_t BulkShare(uint32_t minutesElapsed, int32_t count);

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Dress.h"
+#include "shell/Tray.h"
 #include "timer/Commands.h"
 #include "timer/IntervalRules.h"
 #include "timer/MinuteTimer.h"
@@ -131,7 +132,7 @@ void ResetControls(HWND window) {
 
 // Returns FALSE for every message, handled or not, so the dialog manager never sets a
 // default focus and every message also reaches the default handling.
-INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog(window);
@@ -142,10 +143,24 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
         break;
+    case WM_CLOSE:
+        ShowWindow(window, SW_HIDE); // closing only hides: the program lives on in the notification area
+        break;
+    case WM_TRAYNOTIFY:
+        HandleTrayNotify(window, wParam, lParam);
+        break;
+    case WM_NOTIFY:
+        HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        break;
     case WM_QUIT:
         StopMinuteTimer(window);
         break;
     default:
+        // A shell that restarts may send "TaskbarCreated" straight to the window, bypassing
+        // the message loop, which re-adds the icon only for the posted form.
+        if (message == TaskbarCreatedMessage() && InSendMessage()) {
+            AddTrayIcon(false);
+        }
         break;
     }
     return FALSE;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One test run's Wine session: one Xvfb display and one ready 32-bit Wine prefix, both
-# throw-away, kept in STATE_DIR. Every test exe then runs in a copy of that prefix
-# (wine-run.sh), so no test depends on the developer's own prefix or on another test.
+# throw-away, kept in STATE_DIR, with the stand-in registered for web addresses and .htm
+# pages. Every test exe then runs in a copy of that prefix (wine-run.sh), so no test depends on the developer's own prefix or on another test.
 #   session.sh start STATE_DIR STANDIN_EXE   make the display and the template prefix
 #   session.sh stop STATE_DIR                stop the display and delete the state
 set -euo pipefail
@@ -41,9 +41,6 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
-
-[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Explorer.exe]
-@="$esc"
 
 [HKEY_CLASSES_ROOT\\http\\shell\\open\\command]
 @="\\"$esc\\" \\"%1\\""

@@ -22,6 +22,12 @@ std::string ClassName(HWND window) {
     return name;
 }
 
+// The box may not be on screen yet when it is activated, so visibility is read from the
+// controls' own style bits rather than from IsWindowVisible.
+bool Shown(HWND window) {
+    return window && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 HWND FindChildWithStyle(HWND parent, const char* className, DWORD styleMask, DWORD style) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassName(child) == className &&
@@ -35,7 +41,7 @@ HWND FindChildWithStyle(HWND parent, const char* className, DWORD styleMask, DWO
 // The message box's icon, matched against the system's shared icons.
 UINT IconStyle(HWND box) {
     HWND iconControl = FindChildWithStyle(box, "Static", SS_TYPEMASK, SS_ICON);
-    if (!iconControl || !IsWindowVisible(iconControl)) {
+    if (!Shown(iconControl)) {
         return 0;
     }
     HICON icon = reinterpret_cast<HICON>(SendMessageA(iconControl, STM_GETICON, 0, 0));
@@ -57,7 +63,7 @@ UINT IconStyle(HWND box) {
 }
 
 UINT ButtonStyle(HWND box) {
-    auto has = [box](int id) { HWND b = GetDlgItem(box, id); return b && IsWindowVisible(b); };
+    auto has = [box](int id) { return Shown(GetDlgItem(box, id)); };
     if (has(IDYES) && has(IDNO)) {
         return has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
     }
@@ -69,8 +75,7 @@ UINT ButtonStyle(HWND box) {
 
 int SafestButton(HWND box) {
     for (int id : {IDNO, IDCANCEL, IDOK}) {
-        HWND b = GetDlgItem(box, id);
-        if (b && IsWindowVisible(b)) {
+        if (Shown(GetDlgItem(box, id))) {
             return id;
         }
     }
@@ -196,6 +201,24 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 
 void Pump(DWORD ms) {
     PumpUntil([] { return false; }, ms);
+}
+
+void PostMenuKeys(HWND window, const std::vector<WORD>& keys) {
+    for (WORD key : keys) {
+        PostMessageA(window, WM_KEYDOWN, key, 1);
+        PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
+int DrainKeys() {
+    int left = 0;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN) {
+            ++left;
+        }
+    }
+    return left;
 }
 
 std::string Text(HWND window) {

@@ -70,6 +70,13 @@ void PostClick(HWND dialog, int id);
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 void Pump(DWORD ms);
 
+// Pop-up menus run their own loop, which takes keys from this thread's queue: post the keys
+// that will choose from the next menu before opening it (VK_UP from no selection picks the
+// last item, VK_RETURN chooses, VK_ESCAPE closes). DrainKeys removes keys that no menu took
+// and says how many there were, so a test can tell that no menu opened.
+void PostMenuKeys(HWND window, const std::vector<WORD>& keys);
+int DrainKeys();
+
 // ---- Controls ----------------------------------------------------------------------------
 
 std::string Text(HWND window);

@@ -1,0 +1,21 @@
+// The notification icon, its re-add after the shell restarts, and the two pop-up menus.
+#pragma once
+
+#include <windows.h>
+
+// Adds the icon from a freshly filled record. Unless `first`, the icon of the last add is
+// deleted first, so a restarted shell never ends up with two.
+void AddTrayIcon(bool first);
+// Removes the icon of the last add (at shut-down).
+void RemoveTrayIcon();
+
+// Opens a pop-up menu resource at the cursor; the chosen command reaches `window` as
+// WM_COMMAND. Returns once the menu has closed.
+void ShowPopupMenu(HWND window, UINT menuId);
+
+// The main window's reactions to the icon's callback and to the history list's right click.
+void HandleTrayNotify(HWND window, WPARAM iconId, LPARAM mouseMessage);
+void HandleListNotify(HWND window, const NMHDR* header);
+
+// The number of the shell's "TaskbarCreated" message.
+UINT TaskbarCreatedMessage();

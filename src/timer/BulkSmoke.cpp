@@ -1,0 +1,63 @@
+// Bulk Smoke: records several cigarettes at once, sharing the counted minutes out among them.
+#include "timer/BulkSmoke.h"
+
+#include <cstdio>
+
+#include "history/HistoryList.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "shell/Dress.h"
+#include "timer/IntervalRules.h"
+#include "timer/MainWindow.h"
+#include "timer/NumberText.h"
+
+namespace {
+
+void OnOk(HWND dialog) {
+    char text[kNumberBufferSize] = {};
+    GetDlgItemTextA(dialog, IDC_BULK_COUNT, text, sizeof text);
+    const int32_t count = ReadNumberText(text);
+    if (!BulkCountAccepted(count)) {
+        // Refused before anything changes: the dialog stays open with the count to correct.
+        char message[128];
+        std::snprintf(message, sizeof message, "Please enter a count from 0 to %ld.", static_cast<long>(kLargestBulkCount));
+        MessageBoxA(dialog, message, kProductTitle, MB_ICONWARNING | MB_OK);
+        return;
+    }
+    HWND mainWindow = GetParent(dialog);
+    const int32_t share = BulkShare(g_app.minutesElapsed, count);
+    for (int32_t i = 0; i < count; ++i) {
+        AddHistoryEntry(mainWindow, EntryKind::Bulk, share, false);
+    }
+    g_app.minutesElapsed = 0;
+    UpdateStatusLine(mainWindow);
+    EndDialog(dialog, 0);
+}
+
+} // namespace
+
+INT_PTR CALLBACK BulkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG:
+        DressDialog(dialog, "Bulk Smoke", true);
+        break;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            OnOk(dialog);
+            break;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
