@@ -1,0 +1,80 @@
+// The fifteen link locations and their reading from the "Shell Folders" registry values.
+#include "links/LinkLocations.h"
+
+#include <cstring>
+
+#include "links/LinkPaths.h"
+#include "links/ShellLinks.h"
+#include "res/resource.h"
+
+const LinkRow kLinkRows[kLinkLocationCount] = {
+    {IDC_USER_DESKTOP, false, "Desktop", false},
+    {IDC_USER_START_MENU, false, "Start Menu", false},
+    {IDC_USER_PROGRAMS, false, "Programs", false},
+    {IDC_USER_STARTUP, false, "Startup", false},
+    {IDC_USER_QUICK_LAUNCH, false, "AppData", true},
+    {IDC_MACHINE_DESKTOP, true, "Desktop", false},
+    {IDC_MACHINE_START_MENU, true, "Start Menu", false},
+    {IDC_MACHINE_PROGRAMS, true, "Programs", false},
+    {IDC_MACHINE_STARTUP, true, "Startup", false},
+    {IDC_MACHINE_QUICK_LAUNCH, true, "AppData", true},
+    {IDC_COMMON_DESKTOP, true, "Common Desktop", false},
+    {IDC_COMMON_START_MENU, true, "Common Start Menu", false},
+    {IDC_COMMON_PROGRAMS, true, "Common Programs", false},
+    {IDC_COMMON_STARTUP, true, "Common Startup", false},
+    {IDC_COMMON_QUICK_LAUNCH, true, "Common AppData", true},
+};
+
+LinkLocation g_linkLocations[kLinkLocationCount] = {};
+
+namespace {
+
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// The order in which each hive's values are read: the user's five, and the machine's
+// "Common" five before its own five.
+constexpr int kUserReadOrder[] = {0, 1, 2, 3, 4};
+constexpr int kMachineReadOrder[] = {10, 11, 12, 13, 14, 5, 6, 7, 8, 9};
+
+// Reads one row's value. Only a REG_SZ of more than the terminator alone is accepted, and
+// only when it ends within the buffer; a Quick Launch folder must also fit with its suffix.
+// A refused reading leaves `path` as it was.
+void ReadRow(HKEY key, int row) {
+    LinkLocation& location = g_linkLocations[row];
+    char data[kPathBufferSize] = {};
+    DWORD type = 0;
+    DWORD size = sizeof data;
+    const LONG status = RegQueryValueExA(key, kLinkRows[row].value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    location.valid = status == ERROR_SUCCESS && type == REG_SZ && size > 1 &&
+                     std::memchr(data, '\0', sizeof data) != nullptr;
+    if (!location.valid) {
+        return;
+    }
+    if (!kLinkRows[row].quickLaunch) {
+        std::memcpy(location.path, data, std::strlen(data) + 1);
+        return;
+    }
+    char quickLaunch[kPathBufferSize];
+    location.valid = JoinFolderAndName(data, EndsInBackslash(data), kQuickLaunchSuffix, quickLaunch, sizeof quickLaunch);
+    if (location.valid) {
+        std::memcpy(location.path, quickLaunch, std::strlen(quickLaunch) + 1);
+    }
+}
+
+void ReadHive(HKEY hive, const int* rows, size_t count) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(hive, kShellFoldersKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ReadRow(key, rows[i]);
+    }
+    RegCloseKey(key);
+}
+
+} // namespace
+
+void ReadLinkLocations() {
+    ReadHive(HKEY_CURRENT_USER, kUserReadOrder, sizeof kUserReadOrder / sizeof kUserReadOrder[0]);
+    ReadHive(HKEY_LOCAL_MACHINE, kMachineReadOrder, sizeof kMachineReadOrder / sizeof kMachineReadOrder[0]);
+}

@@ -1,0 +1,92 @@
+// The Links dialog: shows where a shortcut to the program exists, and creates or deletes
+// them to match the check boxes.
+#include "links/LinksDialog.h"
+
+#include <shlwapi.h>
+
+#include "links/LinkLocations.h"
+#include "links/ShellLinks.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "shell/Dress.h"
+
+namespace {
+
+// A box is usable only for a known folder that exists; it is enabled before its link is
+// inspected, and shows whether the folder holds a shortcut to this executable. An unusable
+// box keeps its check state.
+void RefreshBoxes(HWND dialog) {
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    for (int row = 0; row < kLinkLocationCount; ++row) {
+        const LinkLocation& location = g_linkLocations[row];
+        HWND box = GetDlgItem(dialog, kLinkRows[row].checkBox);
+        if (!location.valid || !PathIsDirectoryA(location.path)) {
+            EnableWindow(box, FALSE);
+            continue;
+        }
+        EnableWindow(box, TRUE);
+        // Room for a folder of 259 characters and the name; the inspection refuses a link
+        // path that is too long for it.
+        char linkPath[2 * kPathBufferSize];
+        const bool composed = ComposeLinkPath(location.path, linkPath, sizeof linkPath);
+        const bool own = composed && LinkPointsToSelf(linkPath);
+        CheckDlgButton(dialog, kLinkRows[row].checkBox, own ? BST_CHECKED : BST_UNCHECKED);
+    }
+    SetCursor(previous);
+}
+
+// Every row is created or deleted by its box's check state alone, disabled boxes included;
+// the deletion does nothing for an empty or missing folder.
+void Process(HWND dialog) {
+    if (MessageBoxA(dialog, "Process the specified links?", kProductTitle, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+        return;
+    }
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    for (int row = 0; row < kLinkLocationCount; ++row) {
+        if (IsDlgButtonChecked(dialog, kLinkRows[row].checkBox) != 0) {
+            CreateSelfLink(dialog, g_linkLocations[row].path);
+        } else {
+            DeleteSelfLink(g_linkLocations[row].path);
+        }
+    }
+    SetCursor(previous);
+    // The boxes are brought up to date from the same readings once this command is over.
+    PostMessageA(dialog, WM_REFRESHLINKS, 0, 0);
+    MessageBoxA(dialog, "Processing complete.", kProductTitle, MB_ICONINFORMATION);
+}
+
+} // namespace
+
+INT_PTR CALLBACK LinksDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG:
+        // The template centres the dialog itself.
+        DressDialog(dialog, "Links", false);
+        ReadLinkLocations();
+        SendMessageA(dialog, WM_REFRESHLINKS, 0, 0);
+        break;
+    case WM_REFRESHLINKS:
+        RefreshBoxes(dialog);
+        break;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_PROCESS:
+            Process(dialog);
+            break;
+        case IDOK:
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_CLOSE:
+    case WM_DESTROY:
+        EndDialog(dialog, 0);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
