@@ -38,8 +38,11 @@ void SetUpHistoryList(HWND window) {
     InsertColumn(list, 2, "3", 60);
 }
 
-void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
+namespace {
+
+// Steps shared by the single and the batch form: the row with its three cells, numbered.
+// Returns the row's index, or -1 when the control took no row (the number then stays free).
+int AppendRow(HWND list, EntryKind kind, int32_t minutes, bool loaded) {
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
 
     char text[32];
@@ -50,23 +53,58 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) 
     item.pszText = text;
     const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0) {
-        return; // the control took no row: there is nothing to fill, and the number stays free
+        return -1;
     }
 
     std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
     SetCellText(list, row, 1, text);
     SetCellText(list, row, 2, EntryKindName(kind));
+    ++g_app.nextEntryNumber;
+    return row;
+}
 
-    SendMessageA(list, LVM_SCROLL, 0, 100000);
+void SelectAndFocus(HWND list, int row) {
     LVITEMA state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
 
-    ++g_app.nextEntryNumber;
+} // namespace
+
+void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    const int row = AppendRow(list, kind, minutes, loaded);
+    if (row < 0) {
+        return;
+    }
+    SendMessageA(list, LVM_SCROLL, 0, 100000);
+    SelectAndFocus(list, row);
+}
+
+void BeginHistoryBatch(HWND window) {
+    SendMessageA(GetDlgItem(window, IDC_HISTORY), WM_SETREDRAW, FALSE, 0);
+}
+
+void AddHistoryBatchEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
+    AppendRow(GetDlgItem(window, IDC_HISTORY), kind, minutes, loaded);
+}
+
+// Each single add scrolls 100000 pixels further down, which keeps the newest row in view at
+// the bottom; making the last row visible gives the same position in one step.
+void EndHistoryBatch(HWND window, bool rowsAdded) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    if (rowsAdded && count > 0) {
+        SelectAndFocus(list, count - 1);
+        SendMessageA(list, LVM_ENSUREVISIBLE, count - 1, FALSE);
+    }
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 void ClearHistoryList(HWND window) {
     SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_DELETEALLITEMS, 0, 0);
     g_app.nextEntryNumber = 1;
+    g_app.savedRowCount = 0;
 }

@@ -13,5 +13,14 @@ void SetUpHistoryList(HWND window);
 // scrolls toward the end and makes the row the selected and focused one.
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded);
 
-// Removes every row and numbers the next one 1 again. The data file is not touched.
+// Loading many rows at once. BeginHistoryBatch stops the list redrawing; AddHistoryBatchEntry
+// appends a row exactly as AddHistoryEntry does but leaves scrolling and selection for
+// EndHistoryBatch, which redraws and, when rows were added, leaves the list as the same rows
+// added one by one would: the last row selected and focused, and scrolled into view at the end.
+void BeginHistoryBatch(HWND window);
+void AddHistoryBatchEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded);
+void EndHistoryBatch(HWND window, bool rowsAdded);
+
+// Removes every row and numbers the next one 1 again; no row is then one that a save of this
+// run has written. The data file is not touched.
 void ClearHistoryList(HWND window);

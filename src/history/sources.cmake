@@ -1,6 +1,16 @@
 list(APPEND QUELLAR_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp)
+# The product throws nothing: without unwinding tables, objects with destructors pull in no
+# exception runtime (which would triple the size of the exe).
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp
+  PROPERTIES COMPILE_OPTIONS -fno-exceptions)

@@ -34,6 +34,7 @@ struct AppState {
     int32_t nextEntryNumber = 1;        // number of the next history row
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
+    int32_t savedRowCount = 0;          // leading history rows already written by a save of this run
 };
 
 extern AppState g_app;

@@ -1,0 +1,190 @@
+// The history data file's byte rules: lines as text mode reads them, records, the average of
+// the long gaps, and the bytes a save appends; window-free.
+#include "history/DataFileFormat.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "timer/NumberText.h"
+
+DataFileReader::DataFileReader(ByteSource source) : source_(source) {}
+
+bool DataFileReader::Fill() {
+    if (sourceEnded_ || failed_) {
+        return false;
+    }
+    const int got = source_.read(source_.context, buffer_, static_cast<int>(sizeof buffer_));
+    if (got < 0 || got > static_cast<int>(sizeof buffer_)) {
+        failed_ = true;
+        return false;
+    }
+    if (got == 0) {
+        sourceEnded_ = true;
+        return false;
+    }
+    position_ = 0;
+    filled_ = got;
+    return true;
+}
+
+int DataFileReader::NextByte() {
+    if (position_ == filled_ && !Fill()) {
+        return failed_ ? kReadFailed : kEndOfFile;
+    }
+    return static_cast<unsigned char>(buffer_[position_++]);
+}
+
+// A CR is looked at together with the byte after it; looking past the last byte for that
+// does not count as reading past the end.
+int DataFileReader::NextChar() {
+    const int c = NextByte();
+    if (c != '\r') {
+        return c;
+    }
+    if (position_ == filled_ && !Fill()) {
+        return failed_ ? kReadFailed : '\r';
+    }
+    if (buffer_[position_] == '\n') {
+        ++position_;
+        return '\n';
+    }
+    return '\r';
+}
+
+// Takes characters up to and including the next line feed, at most kLinePieceLength of them.
+void DataFileReader::ReadPiece(char (&line)[kLinePieceLength + 1]) {
+    int length = 0;
+    while (length < kLinePieceLength) {
+        const int c = NextChar();
+        if (c == kEndOfFile) {
+            reachedEnd_ = true;
+            break;
+        }
+        if (c == kReadFailed) {
+            break;
+        }
+        line[length++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    line[length] = '\0';
+}
+
+RecordStatus DataFileReader::ReadRecord(DataRecord* record) {
+    if (failed_) {
+        return RecordStatus::ReadError;
+    }
+    if (reachedEnd_) {
+        return RecordStatus::End;
+    }
+    char minutesLine[kLinePieceLength + 1];
+    char kindLine[kLinePieceLength + 1];
+    ReadPiece(minutesLine);
+    ReadPiece(kindLine);
+    if (failed_) {
+        return RecordStatus::ReadError;
+    }
+    if (reachedEnd_) {
+        return RecordStatus::End;
+    }
+    // A read keeps its line end, so only a line that begins with a NUL byte is empty here.
+    if (minutesLine[0] == '\0' || kindLine[0] == '\0') {
+        return RecordStatus::StructureError;
+    }
+    record->minutes = ReadNumberText(minutesLine);
+    TrimWhitespace(kindLine);
+    if (kindLine[0] == '\0' || kindLine[1] != '\0') {
+        return RecordStatus::DataError;
+    }
+    switch (kindLine[0]) {
+    case 'S':
+        record->kind = EntryKind::Smoke;
+        return RecordStatus::Record;
+    case 'C':
+        record->kind = EntryKind::Cheat;
+        return RecordStatus::Record;
+    case 'B':
+        record->kind = EntryKind::Bulk;
+        return RecordStatus::Record;
+    default:
+        return RecordStatus::DataError;
+    }
+}
+
+namespace {
+
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+} // namespace
+
+void TrimWhitespace(char* text) {
+    size_t length = std::strlen(text);
+    while (length > 0 && IsTrimmed(text[length - 1])) {
+        --length;
+    }
+    text[length] = '\0';
+    size_t start = 0;
+    while (IsTrimmed(text[start])) {
+        ++start;
+    }
+    std::memmove(text, text + start, length - start + 1);
+}
+
+void HistoryAverage::Add(int32_t minutes) {
+    if (minutes > 120) {
+        sum_ += static_cast<uint64_t>(minutes);
+        ++count_;
+    }
+}
+
+bool HistoryAverage::Interval(int32_t ceiling, int32_t* interval) const {
+    if (count_ == 0) {
+        return false;
+    }
+    const uint64_t value = sum_ / count_ + 7;
+    *interval = value > static_cast<uint64_t>(ceiling) ? ceiling : static_cast<int32_t>(value);
+    return true;
+}
+
+ByteBuffer::~ByteBuffer() { std::free(data_); }
+
+void ByteBuffer::Append(const char* bytes, size_t length) {
+    if (failed_ || length == 0) {
+        return;
+    }
+    if (length > capacity_ - size_) {
+        size_t capacity = capacity_ ? capacity_ : 4096;
+        while (capacity - size_ < length) {
+            if (capacity > SIZE_MAX / 2) {
+                failed_ = true;
+                return;
+            }
+            capacity *= 2;
+        }
+        char* grown = static_cast<char*>(std::realloc(data_, capacity));
+        if (!grown) {
+            failed_ = true;
+            return;
+        }
+        data_ = grown;
+        capacity_ = capacity;
+    }
+    std::memcpy(data_ + size_, bytes, length);
+    size_ += length;
+}
+
+const char* LineEndBefore(int lastByte) {
+    if (lastByte < 0 || lastByte == '\n') {
+        return "";
+    }
+    return lastByte == '\r' ? "\n" : "\r\n";
+}
+
+void AppendRecord(ByteBuffer* out, const char* minutesCell, const char* kindCell) {
+    const size_t minutesLength = std::strlen(minutesCell);
+    out->Append(minutesCell, minutesLength > 0 ? minutesLength - 1 : 0);
+    out->Append("\r\n", 2);
+    out->Append(kindCell, kindCell[0] != '\0' ? 1 : 0);
+    out->Append("\r\n", 2);
+}
