@@ -1,0 +1,169 @@
+// The notification icon and the two pop-up menus, on the real main window.
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "shell/Tray.h"
+
+namespace {
+
+constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
+// Sends "TaskbarCreated" from another thread, as a restarted shell does.
+DWORD WINAPI SendTaskbarCreated(void* window) {
+    SendMessageA(static_cast<HWND>(window), TaskbarCreatedMessage(), 0, 0);
+    return 0;
+}
+
+const std::string kExitQuestion = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
+
+class TrayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        qt::ResetAppState();
+        window = qt::CreateMainWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        qt::DrainKeys();
+        Shell_NotifyIconA(NIM_DELETE, Probe());
+        DestroyWindow(window);
+    }
+    // A record naming the icon by window and identifier only, as the shell keys it.
+    PNOTIFYICONDATAA Probe() {
+        probe = {};
+        probe.cbSize = NOTIFYICONDATAA_V1_SIZE;
+        probe.hWnd = window;
+        probe.uID = TRAY_ICON_ID;
+        return &probe;
+    }
+    bool IconExists() { return Shell_NotifyIconA(NIM_MODIFY, Probe()) != FALSE; }
+    // Deletes icons of this window and identifier until none is left; says how many there were.
+    int CountAndRemoveIcons() {
+        int count = 0;
+        while (count < 5 && Shell_NotifyIconA(NIM_DELETE, Probe())) {
+            ++count;
+        }
+        return count;
+    }
+    void Notify(UINT mouseMessage, WPARAM id = TRAY_ICON_ID) {
+        SendMessageA(window, WM_TRAYNOTIFY, id, mouseMessage);
+    }
+
+    HWND window = nullptr;
+    NOTIFYICONDATAA probe = {};
+};
+
+TEST_F(TrayTest, AddsOneIconAndReAddsWithoutDoubling) {
+    AddTrayIcon(true);
+    const TrayIconRecord& icon = g_app.trayIcon;
+    EXPECT_EQ(icon.cbSize, 88u);
+    EXPECT_EQ(icon.hWnd, window);
+    EXPECT_EQ(icon.uID, TRAY_ICON_ID);
+    EXPECT_EQ(icon.uFlags, 7u);
+    EXPECT_EQ(icon.uCallbackMessage, WM_TRAYNOTIFY);
+    EXPECT_EQ(icon.hIcon, g_app.appIcon);
+    EXPECT_STREQ(icon.szTip, "Quellar v1.27");
+    EXPECT_TRUE(IconExists());
+
+    for (int i = 0; i < 3; ++i) {
+        AddTrayIcon(false);
+    }
+    EXPECT_EQ(CountAndRemoveIcons(), 1);
+    EXPECT_FALSE(IconExists());
+
+    // A shell that restarts and sends "TaskbarCreated" from another thread gets the icon back.
+    AddTrayIcon(true);
+    Shell_NotifyIconA(NIM_DELETE, Probe());
+    EXPECT_FALSE(IconExists());
+    HANDLE sender = CreateThread(nullptr, 0, SendTaskbarCreated, window, 0, nullptr);
+    qt::PumpUntil([&] { return WaitForSingleObject(sender, 0) == WAIT_OBJECT_0; });
+    CloseHandle(sender);
+    EXPECT_EQ(CountAndRemoveIcons(), 1);
+}
+
+TEST_F(TrayTest, LeftButtonUpShowsTheWindowAtTheFront) {
+    ASSERT_FALSE(IsWindowVisible(window));
+    Notify(WM_LBUTTONDOWN);
+    Notify(WM_LBUTTONDBLCLK);
+    Notify(WM_MOUSEMOVE);
+    Notify(WM_LBUTTONUP, 0x01010102);
+    EXPECT_FALSE(IsWindowVisible(window));
+    Notify(WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_EQ(GetForegroundWindow(), window);
+}
+
+TEST_F(TrayTest, RightButtonUpOpensTheTrayMenu) {
+    // Up from no selection lands on the last item, Exit; Enter chooses it.
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "window shown" : "window hidden");
+        ShowWindow(window, shown ? SW_SHOWNORMAL : SW_HIDE);
+        qt::BoxScript boxes({{kExitQuestion, kQuestion, IDNO}});
+        qt::PostMenuKeys(window, {VK_UP, VK_RETURN});
+        Notify(WM_RBUTTONUP);
+        // The chosen command is posted to the window: let it arrive.
+        qt::PumpUntil([&] { return !boxes.Seen().empty(); });
+        boxes.Finish();
+        EXPECT_EQ(qt::DrainKeys(), 0);
+        EXPECT_EQ(boxes.OwnerOf(0), window);
+    }
+    // Two more steps up (past the separator) reach Open Main Window.
+    ShowWindow(window, SW_HIDE);
+    qt::PostMenuKeys(window, {VK_UP, VK_UP, VK_RETURN});
+    Notify(WM_RBUTTONUP);
+    EXPECT_TRUE(qt::PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    // Escape closes the menu without a command.
+    qt::BoxScript none;
+    qt::PostMenuKeys(window, {VK_ESCAPE});
+    Notify(WM_RBUTTONUP);
+    EXPECT_EQ(qt::DrainKeys(), 0);
+    qt::Pump(200);
+}
+
+TEST_F(TrayTest, OtherIdentifiersAndMessagesOpenNoMenu) {
+    qt::BoxScript none;
+    for (WPARAM id : {static_cast<WPARAM>(0), static_cast<WPARAM>(0x01010102)}) {
+        qt::PostMenuKeys(window, {VK_ESCAPE});
+        Notify(WM_RBUTTONUP, id);
+        EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for identifier " << id;
+    }
+    for (UINT message : {WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_MOUSEMOVE}) {
+        qt::PostMenuKeys(window, {VK_ESCAPE});
+        Notify(message);
+        EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for message " << message;
+    }
+    EXPECT_FALSE(IsWindowVisible(window));
+}
+
+TEST_F(TrayTest, RightClickInTheHistoryListOpensTheHistoryMenu) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    auto notify = [&](UINT_PTR id, UINT code) {
+        NMHDR header = {list, id, code};
+        SendMessageA(window, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+    };
+    {
+        // The last item is Clear History; declining its first question leaves the list alone.
+        qt::BoxScript boxes({{"Clear History?\n\nContinue?", kQuestion, IDNO}});
+        qt::PostMenuKeys(window, {VK_UP, VK_RETURN});
+        notify(IDC_HISTORY, static_cast<UINT>(NM_RCLICK));
+        qt::PumpUntil([&] { return !boxes.Seen().empty(); });
+        boxes.Finish();
+    }
+    qt::BoxScript none;
+    const std::pair<UINT_PTR, UINT> others[] = {
+        {IDC_HISTORY, static_cast<UINT>(NM_CLICK)}, {IDC_HISTORY, static_cast<UINT>(NM_DBLCLK)},
+        {IDC_INTERVAL, static_cast<UINT>(NM_RCLICK)}};
+    for (const auto& other : others) {
+        qt::PostMenuKeys(window, {VK_ESCAPE});
+        notify(other.first, other.second);
+        EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for " << other.first << "/" << other.second;
+    }
+}
+
+} // namespace
