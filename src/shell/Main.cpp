@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "history/DocumentsFolder.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Tray.h"
@@ -51,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     }
     CoInitialize(nullptr);
     g_app.appIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APP));
+    ResolveDocumentsFolder();
 
     // The main window's history list is a common control; its class must be registered.
     InitCommonControls();

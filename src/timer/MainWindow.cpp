@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
@@ -51,6 +52,7 @@ void OnInitDialog(HWND window) {
     StartTimerOrQuit(window);
     UpdateStatusLine(window);
     ShowWindow(window, SW_HIDE);
+    LoadHistory(window);
 }
 
 void OnTick(HWND window) {
@@ -152,7 +154,14 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_NOTIFY:
         HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         break;
+    case WM_QUERYENDSESSION:
+        // Windows is ending the session: keep the history, and go without objecting.
+        SaveHistory(window);
+        StopMinuteTimer(window);
+        PostQuitMessage(0);
+        break;
     case WM_QUIT:
+        SaveHistory(window);
         StopMinuteTimer(window);
         break;
     default:

@@ -30,6 +30,22 @@ start() {
     local prefix="$state/template"
     env -u DISPLAY WINEPREFIX="$prefix" wineboot -i >/dev/null 2>&1
     cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+    # wineboot links the profile's Documents, Desktop and the like to the real home folder;
+    # tests must never write there, so each becomes a plain folder inside the prefix. The
+    # documents folder gets an empty history data file, so that a program started by a test
+    # finds its history and shows no first-run box unless the test sets that up itself.
+    local link
+    for link in "$prefix"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then
+            rm "$link"
+            mkdir "$link"
+        fi
+    done
+    for link in "$prefix"/drive_c/users/*/Documents; do
+        [ "${link%/Documents}" = "$prefix/drive_c/users/Public" ] && continue
+        mkdir -p "$link/[velloran]QuellarData"
+        : >"$link/[velloran]QuellarData/Quellar.dta"
+    done
     local standin_win
     standin_win=$(env -u DISPLAY WINEPREFIX="$prefix" winepath -w "$standin" 2>/dev/null)
     local esc=${standin_win//\\/\\\\}

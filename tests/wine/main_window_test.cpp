@@ -38,7 +38,8 @@ TEST_F(MainWindowTest, StartsHiddenInTheStartState) {
     EXPECT_EQ(States(), "off / off / on");
     EXPECT_EQ(Interval(), "9999999");
     EXPECT_EQ(Status(), "Minutes since last smoke... 0");
-    EXPECT_EQ(qt::ControlText(window, IDC_FILE_MODIFIED), "File Last Modified");
+    // The harness gives the window an empty data file, whose time the load shows.
+    EXPECT_EQ(qt::ControlText(window, IDC_FILE_MODIFIED).rfind("Last (Read) Data Modified Time:\n", 0), 0u);
     EXPECT_TRUE(qt::ListRows(List()).empty());
     // Full-row selection, and nothing else, among the extended styles.
     EXPECT_EQ(SendMessageA(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_FULLROWSELECT);

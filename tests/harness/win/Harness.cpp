@@ -8,6 +8,7 @@
 
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "history/DocumentsFolder.h"
 #include "timer/MainWindow.h"
 
 namespace qt {
@@ -180,6 +181,9 @@ void BoxScript::Handle(HWND window) {
     EXPECT_EQ(seen.text, want.text);
     EXPECT_EQ(seen.caption, want.caption) << "box \"" << seen.text << "\"";
     EXPECT_EQ(seen.style, want.style) << "box \"" << seen.text << "\"";
+    if (want.before) {
+        want.before();
+    }
     PostClick(window, want.answer);
 }
 
@@ -272,7 +276,10 @@ void ResetAppState() {
     g_app.appIcon = LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_APP));
 }
 
-HWND CreateMainWindow() {
+HWND CreateMainWindow(bool freshDocuments) {
+    if (freshDocuments) {
+        UseFreshDocumentsFolder();
+    }
     g_app.mainWindow = CreateDialogParamA(g_app.instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
     return g_app.mainWindow;
 }
@@ -288,6 +295,22 @@ void Press(HWND dialog, int id) {
 }
 
 void Command(HWND window, int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void SetDocumentsValue(const std::string& folder) {
+    SetRegString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", folder);
+    SetRegString(HKEY_CURRENT_USER, kUserShellFoldersKey, "Personal", folder);
+}
+
+std::string UseFreshDocumentsFolder() {
+    const std::string documents = MakeTempFolder("documents");
+    const std::string data = documents + "\\[velloran]QuellarData";
+    CreateDirectoryA(data.c_str(), nullptr);
+    EXPECT_TRUE(WriteFileBytes(data + "\\Quellar.dta", ""));
+    SetDocumentsValue(documents);
+    ResolveDocumentsFolder();
+    EXPECT_TRUE(g_app.documentsValid) << documents;
+    return documents;
+}
 
 std::string MakeTempFolder(const std::string& name) {
     char temp[MAX_PATH] = {};

@@ -26,6 +26,8 @@ struct ExpectedBox {
     UINT style;
     int answer;                        // IDOK, IDYES, IDNO, ...
     std::string caption = "Quellar v1.27";
+    // Run when the box appears, before it is answered (e.g. to remove the cause of an error).
+    std::function<void()> before = {};
 };
 
 // While alive, answers every message box of this thread in order against the expected list,
@@ -96,7 +98,21 @@ void GetSelection(HWND dialog, int id, DWORD* start, DWORD* end);
 // links the real resources).
 void ResetAppState();
 // Creates the real main window from IDD_MAIN with MainDialogProc, as start-up does.
-HWND CreateMainWindow();
+// By default it first gives the test a documents folder of its own with an empty data file
+// (UseFreshDocumentsFolder), so the history load finds a file and shows no box; a test that
+// sets up the documents folder itself passes false.
+HWND CreateMainWindow(bool freshDocuments = true);
+
+// ---- The documents folder ------------------------------------------------------------------
+
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr char kUserShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+// Sets the current user's "Personal" value under both Shell Folders and User Shell Folders
+// (Wine rewrites the first from the second).
+void SetDocumentsValue(const std::string& folder);
+// A fresh temp folder as the documents folder, with the data folder and an empty data file in
+// it, resolved into AppState as start-up does. Returns the documents folder.
+std::string UseFreshDocumentsFolder();
 void Tick(HWND window, int count = 1);
 // A button press: WM_COMMAND from the control (the test checks it is enabled first).
 void Press(HWND dialog, int id);
