@@ -37,8 +37,68 @@ bool IsBox(HWND window) {
            IsWindowVisible(window);
 }
 
+// Icon handles belong to the process that loaded them, so another process's box icon cannot
+// be compared by handle: the icon is read off the screen instead and matched against the
+// system's icons drawn here on the same background. The closest one wins.
+UINT IconFromScreen(HWND iconControl) {
+    RECT r = {};
+    GetWindowRect(iconControl, &r);
+    const int size = GetSystemMetrics(SM_CXICON);
+    HDC screen = GetDC(nullptr);
+    HDC shot = CreateCompatibleDC(screen);
+    HBITMAP shotBits = CreateCompatibleBitmap(screen, size, size);
+    SelectObject(shot, shotBits);
+    BitBlt(shot, 0, 0, size, size, screen, r.left, r.top, SRCCOPY);
+    // The background is the colour at the control's corner, which no system icon covers.
+    const COLORREF background = GetPixel(shot, 0, 0);
+
+    struct { LPCSTR id; UINT style; } icons[] = {
+        {IDI_EXCLAMATION, MB_ICONWARNING}, {IDI_QUESTION, MB_ICONQUESTION},
+        {IDI_ASTERISK, MB_ICONINFORMATION}, {IDI_HAND, MB_ICONERROR}};
+    UINT best = 0;
+    long bestDistance = -1;
+    long secondDistance = -1;
+    HDC drawn = CreateCompatibleDC(screen);
+    HBITMAP drawnBits = CreateCompatibleBitmap(screen, size, size);
+    SelectObject(drawn, drawnBits);
+    for (const auto& candidate : icons) {
+        RECT all = {0, 0, size, size};
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(drawn, &all, brush);
+        DeleteObject(brush);
+        DrawIconEx(drawn, 0, 0, LoadIconA(nullptr, candidate.id), size, size, 0, nullptr, DI_NORMAL);
+        long distance = 0;
+        for (int y = 0; y < size; y += 2) {
+            for (int x = 0; x < size; x += 2) {
+                const COLORREF a = GetPixel(shot, x, y), b = GetPixel(drawn, x, y);
+                distance += labs(GetRValue(a) - GetRValue(b)) + labs(GetGValue(a) - GetGValue(b)) +
+                            labs(GetBValue(a) - GetBValue(b));
+            }
+        }
+        if (bestDistance < 0 || distance < bestDistance) {
+            secondDistance = bestDistance;
+            bestDistance = distance;
+            best = candidate.style;
+        } else if (secondDistance < 0 || distance < secondDistance) {
+            secondDistance = distance;
+        }
+    }
+    DeleteObject(drawnBits);
+    DeleteDC(drawn);
+    DeleteObject(shotBits);
+    DeleteDC(shot);
+    ReleaseDC(nullptr, screen);
+    // A shot that matches no icon clearly better than the others (nothing painted yet, or an
+    // icon of another kind) names no icon of the system's.
+    return bestDistance * 3 < secondDistance ? best : 0xFFFFFFFF;
+}
+
+bool Shown(HWND window) {
+    return window && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 UINT BoxStyle(HWND box) {
-    auto has = [box](int id) { HWND b = GetDlgItem(box, id); return b && IsWindowVisible(b); };
+    auto has = [box](int id) { return Shown(GetDlgItem(box, id)); };
     UINT style = MB_OK;
     if (has(IDYES) && has(IDNO)) {
         style = has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
@@ -46,19 +106,9 @@ UINT BoxStyle(HWND box) {
         style = MB_OKCANCEL;
     }
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassName(child) != "Static" || (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON ||
-            !IsWindowVisible(child)) {
-            continue;
-        }
-        HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-        if (icon == LoadIconA(nullptr, IDI_EXCLAMATION)) {
-            style |= MB_ICONWARNING;
-        } else if (icon == LoadIconA(nullptr, IDI_QUESTION)) {
-            style |= MB_ICONQUESTION;
-        } else if (icon == LoadIconA(nullptr, IDI_ASTERISK)) {
-            style |= MB_ICONINFORMATION;
-        } else if (icon == LoadIconA(nullptr, IDI_HAND)) {
-            style |= MB_ICONERROR;
+        if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            Shown(child)) {
+            style |= IconFromScreen(child);
         }
     }
     return style;
@@ -77,6 +127,55 @@ std::string RemoteText(HWND window) {
     char text[4096] = {};
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
     return text;
+}
+
+std::string UseFreshDocuments() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    static int serial = 0;
+    const std::string folder =
+        std::string(temp) + "e2e-docs-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "\\[velloran]QuellarData").c_str(), nullptr);
+    HANDLE file = CreateFileA((folder + "\\[velloran]QuellarData\\Quellar.dta").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(file);
+    for (const char* key : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"}) {
+        HKEY handle = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr);
+        RegSetValueExA(handle, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>(folder.size() + 1));
+        RegCloseKey(handle);
+    }
+    return folder;
+}
+
+std::vector<HWND> WindowsOfClass(const QuellarProcess& process, const char* className) {
+    std::vector<HWND> found;
+    for (HWND window : process.Windows()) {
+        if (ClassName(window) == className && IsWindowVisible(window)) {
+            found.push_back(window);
+        }
+    }
+    return found;
+}
+
+bool ChooseFromMenu(const QuellarProcess& process, const std::vector<WORD>& keys, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    std::vector<HWND> menus;
+    while ((menus = WindowsOfClass(process, "#32768")).empty()) {
+        if (GetTickCount() - start > timeoutMs) {
+            ADD_FAILURE() << "no pop-up menu appeared";
+            return false;
+        }
+        Sleep(20);
+    }
+    for (WORD key : keys) {
+        PostMessageA(menus[0], WM_KEYDOWN, key, 1);
+        PostMessageA(menus[0], WM_KEYUP, key, 0xC0000001);
+    }
+    return true;
 }
 
 QuellarProcess::~QuellarProcess() {
@@ -161,6 +260,9 @@ HWND QuellarProcess::WaitForBox(DWORD timeoutMs) const {
 }
 
 BoxInfo QuellarProcess::ReadBox(HWND box) {
+    // Let the box paint itself before its icon is read off the screen.
+    RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(150);
     BoxInfo info;
     info.text = RemoteText(GetDlgItem(box, 0xFFFF));
     info.caption = RemoteText(box);

@@ -62,4 +62,14 @@ private:
 // Text of a window of another process (marshalled WM_GETTEXT).
 std::string RemoteText(HWND window);
 
+// Points the current user's documents folder ("Personal" under Shell Folders and User Shell
+// Folders) at a fresh folder holding the data folder and an empty data file, so that Quellar
+// starts without the first-run message. Returns the documents folder.
+std::string UseFreshDocuments();
+
+// The windows of a process with the given class ("#32768" for an open pop-up menu).
+std::vector<HWND> WindowsOfClass(const QuellarProcess& process, const char* className);
+// Waits for a pop-up menu of the process and posts key presses to it.
+bool ChooseFromMenu(const QuellarProcess& process, const std::vector<WORD>& keys, DWORD timeoutMs = 5000);
+
 } // namespace qt
