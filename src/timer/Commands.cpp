@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <cstdio>
 
+#include "history/DataPaths.h"
 #include "history/HistoryList.h"
 #include "links/LinksDialog.h"
 #include "res/resource.h"
@@ -36,6 +37,15 @@ void StartExplorer(const char* format, const char* path) {
     char parameters[2 * kPathBufferSize];
     std::snprintf(parameters, sizeof parameters, format, path);
     ShellExecuteA(nullptr, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
+}
+
+// Explorer rooted at the data folder, which need not exist yet (the first save creates it).
+// A documents folder too long for the data folder's path has nothing to show.
+void OpenDataFolder() {
+    const DataPath folder = DataFolderPath();
+    if (folder.fits) {
+        StartExplorer("/root,\"%s\"", folder.text);
+    }
 }
 
 void OpenContainingFolder() {
@@ -78,6 +88,9 @@ void HandleMenuCommand(HWND window, WORD id) {
         }
         break;
     }
+    case ID_OPEN_DATA_FOLDER:
+        OpenDataFolder();
+        break;
     case ID_BULK_SMOKE:
         DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
         break;

@@ -221,4 +221,24 @@ TEST_F(CommandsTest, OpenContainingFolderShowsTheProgramInExplorer) {
     EXPECT_EQ(launches[0], std::string("/select,\"") + self + "\"");
 }
 
+TEST_F(CommandsTest, OpenDataFolderRootsExplorerAtTheDataFolder) {
+    struct Case { std::string documents; std::string folder; };
+    const Case cases[] = {
+        {"C:\\Docs", "C:\\Docs\\[velloran]QuellarData"},
+        {"D:\\", "D:\\[velloran]QuellarData"}, // a drive root gets no second backslash
+        {"BLEUGH", "BLEUGH\\[velloran]QuellarData"}, // neither tested nor created
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.documents);
+        lstrcpynA(g_app.documentsPath, c.documents.c_str(), sizeof g_app.documentsPath);
+        g_app.documentsValid = false;
+        qt::ResetStandInLog();
+        qt::Command(window, ID_OPEN_DATA_FOLDER);
+        const auto launches = qt::StandInLaunches(1);
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_EQ(launches[0], "/root,\"" + c.folder + "\"");
+        EXPECT_FALSE(qt::FileExists(c.folder));
+    }
+}
+
 } // namespace
