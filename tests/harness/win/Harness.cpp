@@ -150,7 +150,9 @@ LRESULT CALLBACK BoxScript::Hook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void BoxScript::Handle(HWND window) {
-    if (ClassName(window) != "#32770" || window == g_app.mainWindow) {
+    // The main window may be activated while it is still being created, before
+    // g_app.mainWindow is set: it is known by its interval box.
+    if (ClassName(window) != "#32770" || window == g_app.mainWindow || GetDlgItem(window, IDC_INTERVAL)) {
         return;
     }
     for (HWND done : handled_) {
