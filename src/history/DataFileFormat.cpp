@@ -72,12 +72,13 @@ void DataFileReader::ReadPiece(char (&line)[kLinePieceLength + 1]) {
 }
 
 RecordStatus DataFileReader::ReadRecord(DataRecord* record) {
-    if (failed_) {
-        return RecordStatus::ReadError;
+    if (stopped_ == RecordStatus::Record) {
+        stopped_ = Next(record);
     }
-    if (reachedEnd_) {
-        return RecordStatus::End;
-    }
+    return stopped_;
+}
+
+RecordStatus DataFileReader::Next(DataRecord* record) {
     char minutesLine[kLinePieceLength + 1];
     char kindLine[kLinePieceLength + 1];
     ReadPiece(minutesLine);

@@ -46,6 +46,7 @@ private:
     static constexpr int kEndOfFile = -1;
     static constexpr int kReadFailed = -2;
 
+    RecordStatus Next(DataRecord* record);
     bool Fill();
     int NextByte();
     int NextChar();
@@ -58,6 +59,7 @@ private:
     bool sourceEnded_ = false; // the source gave its last byte
     bool reachedEnd_ = false;  // a read wanted a character past the last byte
     bool failed_ = false;
+    RecordStatus stopped_ = RecordStatus::Record; // Record while reading goes on
 };
 
 // Removes spaces, tabs and line feeds from the end and then from the start of the text, in place.

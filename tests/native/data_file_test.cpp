@@ -1,0 +1,255 @@
+// The history data file's byte rules: reading records, trimming, the average, appended bytes,
+// and the paths under the documents folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "history/DataFileFormat.h"
+#include "history/DataPaths.h"
+
+namespace {
+
+// Gives the bytes in pieces of `chunk` (chunks of 1 put every CR LF pair across two of the
+// reader's refills), and fails instead of ending once `failAt` bytes were given.
+struct MemorySource {
+    std::string bytes;
+    size_t chunk;
+    size_t position = 0;
+    size_t failAt = std::string::npos;
+
+    static int Read(void* context, char* buffer, int capacity) {
+        auto* self = static_cast<MemorySource*>(context);
+        if (self->position >= self->failAt) {
+            return -1;
+        }
+        size_t n = std::min({self->chunk, static_cast<size_t>(capacity), self->bytes.size() - self->position});
+        n = std::min(n, self->failAt - self->position);
+        std::memcpy(buffer, self->bytes.data() + self->position, n);
+        self->position += n;
+        return static_cast<int>(n);
+    }
+};
+
+const char* KindLetter(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Smoke: return "S";
+    case EntryKind::Cheat: return "C";
+    case EntryKind::Bulk: return "B";
+    }
+    return "?";
+}
+
+const char* StatusName(RecordStatus status) {
+    switch (status) {
+    case RecordStatus::Record: return "record";
+    case RecordStatus::End: return "end";
+    case RecordStatus::StructureError: return "[structure]";
+    case RecordStatus::DataError: return "[data]";
+    case RecordStatus::ReadError: return "read error";
+    }
+    return "?";
+}
+
+// The records read, as "minutes+letter" words, then how reading stopped.
+std::string ReadAll(const std::string& bytes, size_t chunk, size_t failAt = std::string::npos) {
+    MemorySource source{bytes, chunk};
+    source.failAt = failAt;
+    DataFileReader reader(ByteSource{&source, MemorySource::Read});
+    std::string out;
+    DataRecord record;
+    RecordStatus status;
+    int guard = 0;
+    while ((status = reader.ReadRecord(&record)) == RecordStatus::Record && ++guard < 100000) {
+        out += std::to_string(record.minutes) + KindLetter(record.kind) + " ";
+    }
+    out += StatusName(status);
+    // Once stopped, it stays stopped the same way.
+    EXPECT_EQ(StatusName(reader.ReadRecord(&record)), std::string(StatusName(status)));
+    return out;
+}
+
+TEST(DataFileReader, ReadsRecordsByTheFileRules) {
+    const std::string long259(259, '7');
+    struct Case { const char* what; std::string bytes; const char* expected; };
+    const Case cases[] = {
+        {"empty file", "", "end"},
+        {"two records as the save writes them", "42\r\nS\r\n130\r\nC\r\n", "42S 130C end"},
+        {"lone LF ends a line too", "42\nS\n5\nB\n", "42S 5B end"},
+        {"last kind letter without line end is dropped", "42\r\nS\r\n7\r\nC", "42S end"},
+        {"odd number of lines: last line ignored", "42\r\nS\r\n7\r\n", "42S end"},
+        {"lone minutes line without line end", "42\r\nS\r\n7", "42S end"},
+        {"kind trimmed of spaces and tabs", "1\r\n  S\t\r\n", "1S end"},
+        {"empty minutes line reads as 0", "\r\nC\r\n", "0C end"},
+        {"negative minutes keep their sign", "-5\r\nS\r\n", "-5S end"},
+        {"minutes: leading white space, sign, trailing text", " \t+12abc\r\nS\r\n", "12S end"},
+        {"minutes beyond 32 bits take the nearest limit", "99999999999\r\nS\r\n-99999999999\r\nC\r\n",
+         "2147483647S -2147483648C end"},
+        {"minutes with no digits read as 0", "abc\r\nB\r\n", "0B end"},
+        {"lower-case letter is a data error", "1\r\nS\r\n2\r\ns\r\n", "1S [data]"},
+        {"the word is a data error", "1\r\nSmoke\r\n", "[data]"},
+        {"an empty kind line is a data error", "1\r\n\r\n", "[data]"},
+        {"a kind line of only blanks is a data error", "1\r\n \t \r\n", "[data]"},
+        {"CR is not trimmed: CR CR LF leaves a CR", "1\r\nS\r\r\n", "[data]"},
+        {"vertical tab is not trimmed", "1\r\n\vS\r\n", "[data]"},
+        {"line beginning with NUL is a structure error", std::string("1\r\nS\r\n\0\r\nS\r\n", 12), "1S [structure]"},
+        {"kind line beginning with NUL", std::string("1\r\n\0S\r\n", 7), "[structure]"},
+        {"NUL later in the kind line ends its text", std::string("1\r\nS\0x\r\n", 8), "1S end"},
+        {"Ctrl-Z is an ordinary byte, not the end", "1\r\nS\r\n2\x1a\r\nC\r\n", "1S 2C end"},
+        // 259 characters make a piece that counts as a line, so the LF after them is a line of
+        // its own: the record is "777...", "\n" (an empty kind line).
+        {"a long line is read in pieces of 259", long259 + "\r\nS\r\n", "[data]"},
+        {"258 characters and the LF make one piece", std::string(258, '8') + "\nS\n", "2147483647S end"},
+        // Only a read that wants a character past the last byte reaches the end.
+        {"a piece of 259 ending right at the end of the file is used", "1\r\n" + std::string(258, ' ') + "S",
+         "1S end"},
+    };
+    for (const Case& c : cases) {
+        for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{1} << 20}) {
+            EXPECT_EQ(ReadAll(c.bytes, chunk), c.expected) << c.what << " (chunks of " << chunk << ")";
+        }
+    }
+}
+
+// The 259-character pieces: the piece boundary decides what is a line.
+TEST(DataFileReader, PiecesOf259CountAsLines) {
+    // 259 digits then LF: the digits are the minutes line and the lone LF the kind line.
+    const std::string digits259 = "1" + std::string(258, '0');
+    EXPECT_EQ(ReadAll(digits259 + "\nS\n", 64), "[data]");
+    // 518 characters then LF: two pieces of 259 make one record whose kind line is too long.
+    EXPECT_EQ(ReadAll(std::string(518, 'S') + "\n", 64), "[data]");
+    // A kind line of 258 blanks, S, and LF is cut after 259 characters: "  ...S" trims to "S",
+    // and the record after it starts with the lone LF.
+    EXPECT_EQ(ReadAll("5\n" + std::string(258, ' ') + "S\n7\nC\n", 64), "5S [data]");
+}
+
+TEST(DataFileReader, AFailingReadIsNotTheEnd) {
+    const std::string bytes = "42\r\nS\r\n130\r\nC\r\n";
+    EXPECT_EQ(ReadAll(bytes, 3, 0), "read error");
+    EXPECT_EQ(ReadAll(bytes, 3, 9), "42S read error");
+    // A failure right after the last byte is still a failure, not the end.
+    EXPECT_EQ(ReadAll(bytes, 3, bytes.size()), "42S 130C read error");
+}
+
+TEST(TrimWhitespace, RemovesSpaceTabAndLineFeedOnly) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"  S\t", "S"}, {"\n\tS \n", "S"}, {"S", "S"}, {"", ""}, {" \t\n", ""},
+        {"\rS", "\rS"}, {"S\r", "S\r"}, {"\vS\f", "\vS\f"}, {" a b ", "a b"},
+    };
+    for (const Case& c : cases) {
+        char text[32];
+        std::strcpy(text, c.in);
+        TrimWhitespace(text);
+        EXPECT_STREQ(text, c.out) << '"' << c.in << '"';
+    }
+}
+
+TEST(HistoryAverage, GapsOverTwoHoursPlusSeven) {
+    struct Case { std::vector<int32_t> minutes; bool set; int32_t interval; };
+    const Case cases[] = {
+        {{121, 130, 60}, true, 132},        // (121 + 130) / 2 truncates to 125
+        {{120, 120, 5}, false, 0},          // 120 itself does not count
+        {{}, false, 0},
+        {{121}, true, 128},
+        {{-5, 200}, true, 207},             // a negative value is no gap
+        {{-2147483647 - 1}, false, 0},
+        // Large values neither wrap the sum nor leave the ceiling behind.
+        {{2147483647, 2147483647, 2147483647}, true, 9999999},
+        {{9999992}, true, 9999999},
+        {{9999993}, true, 9999999},
+    };
+    for (const Case& c : cases) {
+        HistoryAverage average;
+        for (int32_t m : c.minutes) {
+            average.Add(m);
+        }
+        int32_t interval = -1;
+        EXPECT_EQ(average.Interval(9999999, &interval), c.set) << ::testing::PrintToString(c.minutes);
+        if (c.set) {
+            EXPECT_EQ(interval, c.interval) << ::testing::PrintToString(c.minutes);
+        }
+    }
+}
+
+TEST(RecordWriter, WritesRowsAsTwoCrLfLines) {
+    ByteBuffer out;
+    AppendRecord(&out, "42m", "Smoke");
+    AppendRecord(&out, "-5m", "Cheat");
+    AppendRecord(&out, "0m", "Bulk");
+    EXPECT_EQ(std::string(out.Data(), out.Size()), "42\r\nS\r\n-5\r\nC\r\n0\r\nB\r\n");
+    EXPECT_FALSE(out.Failed());
+    // What was written reads back as the same records.
+    EXPECT_EQ(ReadAll(std::string(out.Data(), out.Size()), 5), "42S -5C 0B end");
+}
+
+TEST(RecordWriter, GrowsPastManyRecords) {
+    ByteBuffer out;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string cell = std::to_string(i) + "m";
+        AppendRecord(&out, cell.c_str(), "Smoke");
+        expected += std::to_string(i) + "\r\nS\r\n";
+    }
+    ASSERT_EQ(out.Size(), expected.size());
+    EXPECT_EQ(std::string(out.Data(), out.Size()), expected);
+}
+
+TEST(RecordWriter, LineEndBeforeTheFirstAppendedRecord) {
+    EXPECT_STREQ(LineEndBefore(-1), "");     // empty file
+    EXPECT_STREQ(LineEndBefore('\n'), "");
+    EXPECT_STREQ(LineEndBefore('\r'), "\n"); // completes the CR LF
+    EXPECT_STREQ(LineEndBefore('S'), "\r\n");
+    // A hand-edited file without its final line end keeps its last record apart from the new one.
+    EXPECT_EQ(ReadAll(std::string("1\r\nS") + LineEndBefore('S') + "2\r\nC\r\n", 4), "1S 2C end");
+    EXPECT_EQ(ReadAll(std::string("1\r\nS\r") + LineEndBefore('\r') + "2\r\nC\r\n", 4), "1S 2C end");
+}
+
+TEST(DataPaths, ComposedUnderTheDocumentsFolder) {
+    struct Case { const char* documents; const char* folder; };
+    const Case cases[] = {
+        {"C:\\Users\\me\\Documents", "C:\\Users\\me\\Documents\\[velloran]QuellarData"},
+        {"D:\\", "D:\\[velloran]QuellarData"}, // a drive root gets no second backslash
+        {"BLEUGH", "BLEUGH\\[velloran]QuellarData"},
+        {"", "[velloran]QuellarData"},
+    };
+    for (const Case& c : cases) {
+        const DataPath folder = ComposeDataFolderPath(c.documents);
+        EXPECT_TRUE(folder.fits);
+        EXPECT_STREQ(folder.text, c.folder);
+        EXPECT_EQ(std::string(ComposeDataFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta");
+        EXPECT_EQ(std::string(ComposeBackupFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta.old.txt");
+    }
+}
+
+TEST(DataPaths, APathThatDoesNotFitSaysSoAndStaysInItsBuffer) {
+    const std::string tail = "\\[velloran]QuellarData\\Quellar.dta.old.txt"; // 42 characters
+    // Longest documents folder for which each path still fits in 259 characters.
+    const size_t folderLimit = 259 - std::strlen("\\[velloran]QuellarData");
+    const size_t fileLimit = folderLimit - std::strlen("\\Quellar.dta");
+    const size_t backupLimit = fileLimit - std::strlen(".old.txt");
+    ASSERT_EQ(backupLimit + tail.size(), 259u);
+    for (size_t length : {backupLimit, backupLimit + 1, fileLimit, fileLimit + 1, folderLimit, folderLimit + 1,
+                          size_t{259}}) {
+        const std::string documents = "C:\\" + std::string(length - 3, 'd');
+        const DataPath folder = ComposeDataFolderPath(documents.c_str());
+        const DataPath file = ComposeDataFilePath(documents.c_str());
+        const DataPath backup = ComposeBackupFilePath(documents.c_str());
+        EXPECT_EQ(folder.fits, length <= folderLimit) << length;
+        EXPECT_EQ(file.fits, length <= fileLimit) << length;
+        EXPECT_EQ(backup.fits, length <= backupLimit) << length;
+        for (const DataPath* path : {&folder, &file, &backup}) {
+            EXPECT_LE(std::strlen(path->text), 259u);
+            if (path->fits) {
+                EXPECT_EQ(std::string(path->text).substr(0, documents.size()), documents);
+            }
+        }
+        if (backup.fits) {
+            EXPECT_EQ(std::string(backup.text), documents + tail);
+        }
+    }
+}
+
+} // namespace
