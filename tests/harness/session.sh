@@ -8,7 +8,7 @@ set -euo pipefail
 
 cmd=$1
 state=$2
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 
 start() {
     local standin=$1

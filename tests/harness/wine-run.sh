@@ -12,7 +12,8 @@ prefix=$(mktemp -d "$state/prefix.XXXXXX")
 cp -a "$state/template/." "$prefix/"
 export WINEPREFIX=$prefix
 export DISPLAY=$(cat "$state/display")
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# winemenubuilder is off: shortcuts that tests make must not turn into launchers on the host.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 export QUELLAR_TEST_PREFIX=$prefix
 
 cleanup() {
