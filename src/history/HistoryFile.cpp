@@ -206,14 +206,12 @@ void LoadHistory(HWND window) {
     HistoryAverage average;
     DataRecord record;
     RecordStatus status;
-    bool rowsAdded = false;
-    BeginHistoryBatch(window);
+    const int firstRow = BeginHistoryBatch(window);
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
         AddHistoryBatchEntry(window, record.kind, record.minutes, true);
-        rowsAdded = true;
     }
-    EndHistoryBatch(window, rowsAdded);
+    EndHistoryBatch(window, firstRow);
     CloseHandle(file);
     if (status != RecordStatus::End) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does

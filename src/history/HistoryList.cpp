@@ -82,8 +82,10 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) 
     SelectAndFocus(list, row);
 }
 
-void BeginHistoryBatch(HWND window) {
-    SendMessageA(GetDlgItem(window, IDC_HISTORY), WM_SETREDRAW, FALSE, 0);
+int BeginHistoryBatch(HWND window) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 void AddHistoryBatchEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
@@ -91,12 +93,15 @@ void AddHistoryBatchEntry(HWND window, EntryKind kind, int32_t minutes, bool loa
 }
 
 // Each single add scrolls 100000 pixels further down, which keeps the newest row in view at
-// the bottom; making the last row visible gives the same position in one step.
-void EndHistoryBatch(HWND window, bool rowsAdded) {
+// the bottom; making the last row visible gives the same position in one step. The first
+// row of the batch is selected on the way, so that the selection mark (the anchor that the
+// control may set from the first selection) ends where single adds would leave it.
+void EndHistoryBatch(HWND window, int firstRow) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (rowsAdded && count > 0) {
+    if (firstRow >= 0 && firstRow < count) {
+        SelectAndFocus(list, firstRow);
         SelectAndFocus(list, count - 1);
         SendMessageA(list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }

@@ -13,13 +13,14 @@ void SetUpHistoryList(HWND window);
 // scrolls toward the end and makes the row the selected and focused one.
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded);
 
-// Loading many rows at once. BeginHistoryBatch stops the list redrawing; AddHistoryBatchEntry
-// appends a row exactly as AddHistoryEntry does but leaves scrolling and selection for
-// EndHistoryBatch, which redraws and, when rows were added, leaves the list as the same rows
-// added one by one would: the last row selected and focused, and scrolled into view at the end.
-void BeginHistoryBatch(HWND window);
+// Loading many rows at once. BeginHistoryBatch stops the list redrawing and returns the index
+// that the first row of the batch will have; AddHistoryBatchEntry appends a row exactly as
+// AddHistoryEntry does but leaves scrolling and selection to EndHistoryBatch, which redraws and
+// leaves the list as the same rows added one by one would: the last row selected and focused,
+// and scrolled into view at the end.
+int BeginHistoryBatch(HWND window);
 void AddHistoryBatchEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded);
-void EndHistoryBatch(HWND window, bool rowsAdded);
+void EndHistoryBatch(HWND window, int firstRow);
 
 // Removes every row and numbers the next one 1 again; no row is then one that a save of this
 // run has written. The data file is not touched.

@@ -1,0 +1,614 @@
+// The documents folder and the history data file, through the real registry, real files and
+// the real main window: resolving the folder, the load at start-up and the save at the end.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "history/DataPaths.h"
+#include "history/DocumentsFolder.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryList.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+
+namespace {
+
+constexpr UINT kNotice = MB_ICONWARNING | MB_OK;
+constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
+
+const char kDocumentsPrompt[] =
+    "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
+    "[WARNING: Data may be lost if this problem is not resolved]\n\n"
+    "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
+const char kCannotOpen[] = "ERROR - could not open history data file.";
+const char kStructure[] = "ERROR - history data corrupted [structure].";
+const char kData[] = "ERROR - history data corrupted [data].";
+
+std::string ExploreQuestion(const std::string& path) {
+    return "ERROR - could not save history data to '" + path + "'.\n\nExplore to the problem?";
+}
+std::string RetryQuestion(const std::string& path) {
+    return "ERROR - could not save history data to '" + path +
+           "'.\n\nRetry?\n\n[WARNING: Data may be lost if this problem is not resolved]";
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The Windows form of a Unix path (Wine's Z: drive is the Unix root).
+std::string WindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(qt::ReadFileBytes(path, &bytes)) << path;
+    return bytes;
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string child = path + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(child);
+            } else {
+                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(child.c_str());
+            }
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+class HistoryFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        qt::ResetAppState();
+        UseDocuments(qt::MakeTempFolder("docs"));
+    }
+    void TearDown() override {
+        if (window) {
+            DestroyWindow(window);
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    // Points the registry at the folder and resolves it, as start-up does.
+    void UseDocuments(const std::string& folder) {
+        documents = folder;
+        qt::SetDocumentsValue(folder);
+        ResolveDocumentsFolder();
+    }
+    std::string DataFolder() const { return documents + "\\[velloran]QuellarData"; }
+    std::string DataFile() const { return DataFolder() + "\\Quellar.dta"; }
+    std::string Backup() const { return DataFile() + ".old.txt"; }
+    void WriteData(const std::string& bytes) {
+        CreateDirectoryA(DataFolder().c_str(), nullptr);
+        ASSERT_TRUE(qt::WriteFileBytes(DataFile(), bytes));
+    }
+
+    // The main window as start-up creates it, with the load inside its initialisation.
+    void Open() {
+        window = qt::CreateMainWindow(false);
+        ASSERT_NE(window, nullptr);
+    }
+    HWND List() const { return GetDlgItem(window, IDC_HISTORY); }
+    Rows ListRows() const { return qt::ListRows(List()); }
+    std::string Interval() const { return qt::ControlText(window, IDC_INTERVAL); }
+    std::string Modified() const { return qt::ControlText(window, IDC_FILE_MODIFIED); }
+    void Add(EntryKind kind, int32_t minutes) { AddHistoryEntry(window, kind, minutes, false); }
+    void Quit() { SendMessageA(window, WM_QUIT, 0, 0); }
+
+    // The last-modified line, worked out with other calls than the program's.
+    std::string ExpectedModifiedLine() const {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        EXPECT_TRUE(GetFileAttributesExA(DataFile().c_str(), GetFileExInfoStandard, &data));
+        FILETIME local;
+        SYSTEMTIME time;
+        FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+        FileTimeToSystemTime(&local, &time);
+        char text[96];
+        wsprintfA(text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", time.wYear, time.wMonth, time.wDay,
+                  time.wHour, time.wMinute);
+        return text;
+    }
+
+    std::string documents;
+    HWND window = nullptr;
+};
+
+// ---- The documents folder -----------------------------------------------------------------
+
+TEST_F(HistoryFileTest, DocumentsValueRules) {
+    const std::string existing = qt::MakeTempFolder("existing");
+    struct Case {
+        const char* what;
+        std::string data;  // bytes stored, exactly
+        DWORD type;
+        std::string path;  // documentsPath afterwards
+        bool valid;
+    };
+    const std::string tooLong(300, 'x');
+    const Case cases[] = {
+        {"an existing folder", existing + std::string(1, '\0'), REG_SZ, existing, true},
+        {"a folder that does not exist", existing + "-gone" + std::string(1, '\0'), REG_SZ, existing + "-gone", false},
+        {"an empty string", std::string(1, '\0'), REG_SZ, "BLEUGH", false},
+        {"an expandable string", existing + std::string(1, '\0'), REG_EXPAND_SZ, "BLEUGH", false},
+        {"a value longer than the buffer", tooLong + std::string(1, '\0'), REG_SZ, "BLEUGH", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qt::SetRegBytes(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", c.data.data(),
+                        static_cast<DWORD>(c.data.size()), c.type);
+        g_app.documentsValid = false;
+        ResolveDocumentsFolder();
+        EXPECT_EQ(std::string(g_app.documentsPath), c.path);
+        EXPECT_EQ(g_app.documentsValid, c.valid);
+    }
+
+    // A missing value is unusable too.
+    qt::DeleteRegValue(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal");
+    ResolveDocumentsFolder();
+    EXPECT_STREQ(g_app.documentsPath, "BLEUGH");
+    EXPECT_FALSE(g_app.documentsValid);
+
+    // "BLEUGH" never counts, even with a folder of that name in the current directory.
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof current, current);
+    SetCurrentDirectoryA(existing.c_str());
+    CreateDirectoryA("BLEUGH", nullptr);
+    qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", "");
+    ResolveDocumentsFolder();
+    EXPECT_STREQ(g_app.documentsPath, "BLEUGH");
+    EXPECT_FALSE(g_app.documentsValid);
+    SetCurrentDirectoryA(current);
+}
+
+TEST_F(HistoryFileTest, MissingShellFoldersKeyLeavesTheFolderAsItWas) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer", 0,
+                            KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyA(key, "Shell Folders"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    g_app = AppState{};
+    ResolveDocumentsFolder();
+    EXPECT_STREQ(g_app.documentsPath, "");
+    EXPECT_FALSE(g_app.documentsValid);
+    // Even a path left from before stays, but never becomes usable without the key.
+    std::strcpy(g_app.documentsPath, documents.c_str());
+    ResolveDocumentsFolder();
+    EXPECT_EQ(std::string(g_app.documentsPath), documents);
+    EXPECT_FALSE(g_app.documentsValid);
+}
+
+TEST_F(HistoryFileTest, PromptRepeatsUntilFixedOrDeclined) {
+    const std::string good = documents;
+    qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", good + "\\missing");
+    ResolveDocumentsFolder();
+    ASSERT_FALSE(g_app.documentsValid);
+    {
+        // Yes while still broken asks again; Yes after the folder exists goes on.
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDYES},
+                             {kDocumentsPrompt, kQuestion, IDYES,  "Quellar v1.27",
+                              [&] { CreateDirectoryA((good + "\\missing").c_str(), nullptr); }}});
+        EXPECT_TRUE(EnsureDocumentsFolder(nullptr));
+    }
+    EXPECT_TRUE(g_app.documentsValid);
+    EXPECT_EQ(std::string(g_app.documentsPath), good + "\\missing");
+    {
+        qt::BoxScript none; // usable: no prompt at all
+        EXPECT_TRUE(EnsureDocumentsFolder(nullptr));
+    }
+    g_app.documentsValid = false;
+    {
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        EXPECT_FALSE(EnsureDocumentsFolder(nullptr));
+    }
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+TEST_F(HistoryFileTest, FirstRunHasNoFileAndThenCreatesIt) {
+    {
+        qt::BoxScript boxes({{kCannotOpen, kNotice, IDOK}});
+        Open();
+        boxes.Finish();
+        EXPECT_EQ(boxes.OwnerOf(0), window);
+    }
+    EXPECT_TRUE(ListRows().empty());
+    EXPECT_EQ(Interval(), "9999999");
+    EXPECT_EQ(Modified(), "File Last Modified");
+
+    Add(EntryKind::Smoke, 42);
+    EXPECT_EQ(ListRows(), (Rows{{"#1", "42m", "Smoke"}}));
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), "42\r\nS\r\n");
+}
+
+TEST_F(HistoryFileTest, LoadsRecordsAndSetsTheIntervalFromLongGaps) {
+    WriteData("121\r\nS\r\n130\r\nC\r\n60\r\nB\r\n-5\nS\n");
+    {
+        qt::BoxScript none;
+        Open();
+    }
+    EXPECT_EQ(ListRows(), (Rows{{">1", "121m", "Smoke"}, {">2", "130m", "Cheat"}, {">3", "60m", "Bulk"},
+                                {">4", "-5m", "Smoke"}}));
+    // (121 + 130) / 2 + 7; the 60 and the negative value are no long gaps.
+    EXPECT_EQ(Interval(), "132");
+    EXPECT_EQ(g_app.defaultInterval, 132);
+    EXPECT_EQ(Modified(), ExpectedModifiedLine());
+    EXPECT_EQ(g_app.nextEntryNumber, 5);
+
+    Add(EntryKind::Cheat, 5);
+    EXPECT_EQ(ListRows().back(), (std::vector<std::string>{"#5", "5m", "Cheat"}));
+}
+
+TEST_F(HistoryFileTest, LoadWithoutLongGapsOrRecords) {
+    struct Case { const char* what; std::string bytes; size_t rows; };
+    const Case cases[] = {
+        {"empty file", "", 0},
+        {"only short gaps", "120\r\nS\r\n5\r\nC\r\n", 2},
+        {"unterminated last record dropped", "200\r\nS\r\n300\r\nC", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qt::ResetAppState();
+        UseDocuments(documents);
+        WriteData(c.bytes);
+        {
+            qt::BoxScript none;
+            Open();
+        }
+        EXPECT_EQ(ListRows().size(), c.rows);
+        EXPECT_EQ(Interval(), c.rows == 1 ? "207" : "9999999");
+        EXPECT_EQ(Modified(), ExpectedModifiedLine());
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+TEST_F(HistoryFileTest, CorruptFileIsReportedBackedUpAndLeftAlone) {
+    struct Case { const char* what; std::string bytes; const char* message; };
+    const Case cases[] = {
+        {"kind line that is no letter", "200\r\nS\r\n300\r\ns\r\n", kData},
+        {"line beginning with NUL", std::string("200\r\nS\r\n\0\r\nS\r\n", 14), kStructure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qt::ResetAppState();
+        UseDocuments(documents);
+        WriteData(c.bytes);
+        ASSERT_TRUE(qt::WriteFileBytes(Backup(), "an older backup, replaced"));
+        {
+            qt::BoxScript boxes({{c.message, kNotice, IDOK}});
+            Open();
+        }
+        EXPECT_TRUE(ListRows().empty());
+        EXPECT_EQ(g_app.nextEntryNumber, 1);
+        EXPECT_EQ(Interval(), "9999999");
+        EXPECT_EQ(Modified(), "File Last Modified");
+        EXPECT_EQ(ReadAll(DataFile()), c.bytes);
+        EXPECT_EQ(ReadAll(Backup()), c.bytes);
+
+        // The rows of this run are appended to the corrupt file as to any other.
+        Add(EntryKind::Smoke, 9);
+        EXPECT_EQ(ListRows(), (Rows{{"#1", "9m", "Smoke"}}));
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), c.bytes + "9\r\nS\r\n");
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+TEST_F(HistoryFileTest, DeclinedDocumentsPromptSkipsLoadAndSave) {
+    WriteData("200\r\nS\r\n");
+    qt::SetDocumentsValue(documents + "\\nowhere");
+    ResolveDocumentsFolder();
+    {
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        Open();
+    }
+    EXPECT_TRUE(ListRows().empty());
+    EXPECT_EQ(Modified(), "File Last Modified");
+    Add(EntryKind::Smoke, 1);
+    {
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        Quit();
+    }
+    EXPECT_FALSE(qt::FileExists(documents + "\\nowhere"));
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n");
+}
+
+// A batch load leaves the list exactly as adding the same rows one by one does.
+TEST_F(HistoryFileTest, LoadedListLooksAsRowsAddedOneByOne) {
+    for (int count : {3, 40, 7000}) {
+        SCOPED_TRACE(count);
+        std::string bytes;
+        for (int i = 0; i < count; ++i) {
+            bytes += std::to_string(i) + "\r\n" + "SCB"[i % 3] + "\r\n";
+        }
+        qt::ResetAppState();
+        UseDocuments(documents);
+        WriteData(bytes);
+        Open();
+        HWND loaded = window;
+
+        qt::ResetAppState();
+        HWND single = qt::CreateMainWindow();
+        for (int i = 0; i < count; ++i) {
+            AddHistoryEntry(single, i % 3 == 0 ? EntryKind::Smoke : i % 3 == 1 ? EntryKind::Cheat : EntryKind::Bulk, i,
+                            true);
+        }
+        HWND a = GetDlgItem(loaded, IDC_HISTORY);
+        HWND b = GetDlgItem(single, IDC_HISTORY);
+        EXPECT_EQ(qt::ListRows(a), qt::ListRows(b));
+        EXPECT_EQ(qt::SelectedRow(a), count - 1);
+        EXPECT_EQ(qt::SelectedRow(a), qt::SelectedRow(b));
+        EXPECT_EQ(qt::FocusedRow(a), qt::FocusedRow(b));
+        EXPECT_EQ(SendMessageA(a, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendMessageA(a, LVM_GETTOPINDEX, 0, 0), SendMessageA(b, LVM_GETTOPINDEX, 0, 0));
+        EXPECT_EQ(SendMessageA(a, LVM_GETSELECTIONMARK, 0, 0), SendMessageA(b, LVM_GETSELECTIONMARK, 0, 0));
+        DestroyWindow(single);
+        window = loaded;
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+// ---- Saving -------------------------------------------------------------------------------
+
+TEST_F(HistoryFileTest, SaveAppendsOnlyThisRunsRows) {
+    const std::string stored = "121\r\nS\r\n130\r\nC\r\n60\r\nB\r\n";
+    WriteData(stored);
+    Open();
+    Add(EntryKind::Smoke, 42);
+    Add(EntryKind::Cheat, 0);
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), stored + "42\r\nS\r\n0\r\nC\r\n");
+}
+
+TEST_F(HistoryFileTest, SaveRebuildsADeletedFileFromTheWholeList) {
+    WriteData("121\r\nS\r\n130\r\nC\r\n");
+    Open();
+    Add(EntryKind::Bulk, 7);
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    RemoveDirectoryA(DataFolder().c_str()); // the save makes the folder again
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), "121\r\nS\r\n130\r\nC\r\n7\r\nB\r\n");
+}
+
+TEST_F(HistoryFileTest, EmptyListStillCreatesFolderAndFile) {
+    {
+        qt::BoxScript boxes({{kCannotOpen, kNotice, IDOK}});
+        Open();
+    }
+    Quit();
+    EXPECT_TRUE(qt::FileExists(DataFile()));
+    EXPECT_EQ(ReadAll(DataFile()), "");
+}
+
+// Log-off sends WM_QUERYENDSESSION and then the quit: every row still reaches the file once.
+TEST_F(HistoryFileTest, SecondSaveOfTheRunAppendsOnlyRowsNotYetWritten) {
+    struct Case { const char* what; bool fileExists; };
+    for (const Case& c : {Case{"file there", true}, Case{"file missing: first save writes every row", false}}) {
+        SCOPED_TRACE(c.what);
+        qt::ResetAppState();
+        UseDocuments(qt::MakeTempFolder("twice"));
+        WriteData("200\r\nS\r\n");
+        Open();
+        if (!c.fileExists) {
+            DeleteFileA(DataFile().c_str());
+        }
+        Add(EntryKind::Smoke, 1);
+        SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
+        MSG msg;
+        EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        // Either way the file ends up holding the loaded row and the new one once.
+        const std::string afterFirst = "200\r\nS\r\n1\r\nS\r\n";
+        EXPECT_EQ(ReadAll(DataFile()), afterFirst);
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), afterFirst);
+
+        // A row made between two saves is written by the second one only.
+        Add(EntryKind::Cheat, 2);
+        Quit();
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), afterFirst + "2\r\nC\r\n");
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+TEST_F(HistoryFileTest, ClearHistoryThenSaveKeepsTheFileAndAppendsNewRows) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 1);
+    Quit();
+    ClearHistoryList(window);
+    Add(EntryKind::Cheat, 2);
+    EXPECT_EQ(ListRows(), (Rows{{"#1", "2m", "Cheat"}}));
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n1\r\nS\r\n2\r\nC\r\n");
+}
+
+TEST_F(HistoryFileTest, AppendStartsOnANewLineAfterAHandEditedEnd) {
+    struct Case { std::string stored; std::string expected; };
+    const Case cases[] = {
+        {"200\r\nS", "200\r\nS\r\n5\r\nB\r\n"},
+        {"200\r\nS\r", "200\r\nS\r\n5\r\nB\r\n"},
+        {"200\nS\n", "200\nS\n5\r\nB\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        qt::ResetAppState();
+        UseDocuments(documents);
+        WriteData(c.stored);
+        Open();
+        Add(EntryKind::Bulk, 5);
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), c.expected);
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+TEST_F(HistoryFileTest, FolderInPlaceOfTheFileAsksToExploreOnceThenRetries) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 3);
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    ASSERT_TRUE(CreateDirectoryA(DataFile().c_str(), nullptr));
+    qt::ResetStandInLog();
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDYES},
+                             {RetryQuestion(DataFile()), kQuestion, IDYES},
+                             {RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+                              [&] { RemoveDirectoryA(DataFile().c_str()); }}});
+        Quit();
+        boxes.Finish();
+        for (size_t i = 0; i < boxes.Seen().size(); ++i) {
+            EXPECT_EQ(boxes.OwnerOf(i), window);
+        }
+    }
+    // The probe found no file, so the whole list went in.
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+    const std::vector<std::string> launches = qt::StandInLaunches(2);
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[0], "/select,\"" + DataFile() + "\"");
+    EXPECT_EQ(launches[1], "/select,\"" + DataFolder() + "\"");
+}
+
+TEST_F(HistoryFileTest, DecliningTheRetryWritesNothing) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 3);
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    ASSERT_TRUE(CreateDirectoryA(DataFile().c_str(), nullptr));
+    qt::ResetStandInLog();
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO}, {RetryQuestion(DataFile()), kQuestion, IDNO}});
+        Quit();
+    }
+    EXPECT_TRUE(qt::StandInLaunches(1, 300).empty());
+    // The declined rows are still unwritten for a later save of the run.
+    ASSERT_TRUE(RemoveDirectoryA(DataFile().c_str()));
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+}
+
+TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
+    // A real folder whose data file path is longer than 259 characters.
+    std::string deep = qt::MakeTempFolder("deep");
+    while (deep.size() < 235) {
+        deep += "\\" + std::string(std::min<size_t>(40, 235 - deep.size() + 1), 'd');
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << deep;
+    }
+    UseDocuments(deep);
+    ASSERT_TRUE(g_app.documentsValid);
+    const DataPath file = DataFilePath();
+    ASSERT_FALSE(file.fits);
+    {
+        qt::BoxScript boxes({{kCannotOpen, kNotice, IDOK}});
+        Open();
+    }
+    Add(EntryKind::Smoke, 3);
+    {
+        qt::BoxScript boxes({{ExploreQuestion(file.text), kQuestion, IDNO}, {RetryQuestion(file.text), kQuestion, IDNO}});
+        Quit();
+    }
+}
+
+// ---- File systems that refuse the write (mounted for this test by its fixture) -------------
+
+class MountedHistoryTest : public HistoryFileTest {
+protected:
+    void SetUp() override {
+        HistoryFileTest::SetUp();
+        const char* mounts = std::getenv("QUELLAR_HISTORY_MOUNTS");
+        root = mounts ? WindowsPath(mounts) : "";
+        if (root.empty() || !qt::FileExists(root + "\\ready")) {
+            GTEST_SKIP() << "no small file systems mounted (the ctest fixture mounts them when run as root)";
+        }
+    }
+    std::string root;
+};
+
+TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
+    const std::string disk = root + "\\full";
+    RemoveTree(disk + "\\docs");
+    DeleteFileA((disk + "\\filler").c_str());
+    ASSERT_TRUE(CreateDirectoryA((disk + "\\docs").c_str(), nullptr));
+    UseDocuments(disk + "\\docs");
+    const std::string stored = "200\r\nS\r\n130\r\nC";
+    WriteData(stored);
+    Open();
+    std::string records;
+    for (int i = 0; i < 3000; ++i) {
+        Add(EntryKind::Bulk, 100000 + i);
+        records += std::to_string(100000 + i) + "\r\nB\r\n";
+    }
+
+    // Fill the disk to its last byte.
+    HANDLE filler = CreateFileA((disk + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(filler, INVALID_HANDLE_VALUE);
+    std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(filler, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
+    }
+    while (WriteFile(filler, block.data(), 1, &written, nullptr) && written > 0) {
+    }
+    CloseHandle(filler);
+
+    std::string duringRetry;
+    {
+        qt::BoxScript boxes({{RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+                              [&] { duringRetry = ReadAll(DataFile()); }},
+                             {RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+                              [&] { DeleteFileA((disk + "\\filler").c_str()); }}});
+        Quit();
+        boxes.Finish();
+    }
+    // While the question was up, the file held exactly what it held before the save.
+    EXPECT_EQ(duringRetry, stored);
+    EXPECT_EQ(ReadAll(DataFile()), stored + "\r\n" + records);
+}
+
+TEST_F(MountedHistoryTest, ReadOnlyFileSystemAsksToExploreThenRetry) {
+    UseDocuments(root + "\\readonly\\docs");
+    ASSERT_TRUE(g_app.documentsValid);
+    const std::string before = ReadAll(DataFile());
+    {
+        qt::BoxScript none;
+        Open();
+    }
+    Add(EntryKind::Smoke, 3);
+    qt::ResetStandInLog();
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDYES},
+                             {RetryQuestion(DataFile()), kQuestion, IDYES},
+                             {RetryQuestion(DataFile()), kQuestion, IDNO}});
+        Quit();
+    }
+    EXPECT_EQ(qt::StandInLaunches(2).size(), 2u);
+    EXPECT_EQ(ReadAll(DataFile()), before);
+}
+
+} // namespace

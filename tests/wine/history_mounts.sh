@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The small file systems that the history data-file tests write to, mounted around them:
+#   DIR/full      a 128 KiB tmpfs, filled up by the test while a save runs
+#   DIR/readonly  a read-only tmpfs holding a documents folder with a data file
+# DIR/ready marks a successful mount; without root the tests that need it are skipped.
+#   history_mounts.sh start|stop DIR
+set -uo pipefail
+cmd=$1
+dir=$2
+
+stop() {
+    rm -f "$dir/ready"
+    local m
+    for m in full readonly; do
+        if mountpoint -q "$dir/$m" 2>/dev/null; then
+            umount "$dir/$m"
+        fi
+    done
+}
+
+start() {
+    stop
+    mkdir -p "$dir/full" "$dir/readonly"
+    if ! mount -t tmpfs -o size=128k quellar-full "$dir/full" 2>/dev/null; then
+        echo "cannot mount a tmpfs here (not root?): the tests on small file systems will be skipped"
+        exit 0
+    fi
+    mount -t tmpfs -o size=128k quellar-readonly "$dir/readonly" || exit 1
+    mkdir -p "$dir/readonly/docs/[velloran]QuellarData"
+    printf '200\r\nS\r\n' >"$dir/readonly/docs/[velloran]QuellarData/Quellar.dta"
+    mount -o remount,ro "$dir/readonly" || exit 1
+    touch "$dir/ready"
+}
+
+case $cmd in
+    start) start ;;
+    stop) stop ;;
+    *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac
