@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <cstdio>
 
+#include "about/AboutBox.h"
+#include "about/WebSite.h"
 #include "history/DataPaths.h"
 #include "history/HistoryList.h"
 #include "links/LinksDialog.h"
@@ -68,6 +70,14 @@ void HandleMenuCommand(HWND window, WORD id) {
         break;
     case ID_OPEN_CONTAINING_FOLDER:
         OpenContainingFolder();
+        break;
+    case ID_VISIT_SITE:
+        if (MessageBoxA(window, "Visit the Quellar internet site?", kProductTitle, MB_ICONQUESTION | MB_YESNO) == IDYES) {
+            VisitWebSite(QUELLAR_PRODUCT_URL);
+        }
+        break;
+    case ID_ABOUT:
+        DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDialogProc, 0);
         break;
     case ID_RESET_CONTROLS: {
         static const char* const questions[3] = {

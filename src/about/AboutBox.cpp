@@ -1,0 +1,61 @@
+// The About box: version, rights, licence and disclaimer, and the product web page.
+#include "about/AboutBox.h"
+
+#include <cstring>
+
+#include "about/WebSite.h"
+#include "res/resource.h"
+#include "shell/Dress.h"
+#include "shell/Product.h"
+
+namespace {
+
+constexpr char kRightsLine[] = "Copyright (C) Velloran. All rights reserved.";
+
+// Selected whole, so that the address can be copied at once from its read-only box.
+void ShowAddress(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_URL, QUELLAR_PRODUCT_URL);
+    SendDlgItemMessageA(dialog, IDC_URL, EM_SETSEL, 0, static_cast<LPARAM>(std::strlen(QUELLAR_PRODUCT_URL)));
+}
+
+// The box's own button goes straight to the address; only the main menu's visit writes the
+// referrer page. The box stays open whatever the answer.
+void AskAndVisit(HWND dialog) {
+    if (MessageBoxA(dialog, "Visit the Quellar internet site?", kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES) {
+        OpenWithShell(QUELLAR_PRODUCT_URL);
+    }
+}
+
+} // namespace
+
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+    case WM_INITDIALOG:
+        DressDialog(dialog, "About", true);
+        SetDlgItemTextA(dialog, IDC_VERSION, kProductTitle);
+        SetDlgItemTextA(dialog, IDC_NOTICE, kRightsLine);
+        ShowAddress(dialog);
+        break;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_VISIT:
+            AskAndVisit(dialog);
+            break;
+        // The template has no OK button: IDOK comes from the Enter key. Escape closes the box
+        // as it closes the other dialogs.
+        case IDOK:
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_CLOSE:
+        EndDialog(dialog, 0);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}

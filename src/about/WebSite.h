@@ -1,0 +1,10 @@
+// The web-site visit: the product web page opened through a local referrer page, and the
+// shell's opening of a path or an address.
+#pragma once
+
+// Writes the referrer page, which links to `address`, into the temporary folder ("TEMP",
+// else "TMP") and opens it; opens `address` itself whenever the page cannot be written.
+void VisitWebSite(const char* address);
+
+// Hands a file path or a web address to the shell's default action; the outcome is ignored.
+void OpenWithShell(const char* target);
