@@ -108,7 +108,17 @@ UINT BoxStyle(HWND box) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
             Shown(child)) {
-            style |= IconFromScreen(child);
+            // Other tests' windows share the screen and may cover the box: bring it to the top
+            // of a spot of its own and try again until its icon reads clearly.
+            UINT icon = 0xFFFFFFFF;
+            for (int attempt = 0; attempt < 8 && icon == 0xFFFFFFFF; ++attempt) {
+                const int spot = static_cast<int>((GetCurrentProcessId() * 7 + attempt * 53) % 400);
+                SetWindowPos(box, HWND_TOPMOST, spot, spot / 2, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                Sleep(100 + attempt * 50);
+                icon = IconFromScreen(child);
+            }
+            style |= icon;
         }
     }
     return style;
@@ -260,9 +270,6 @@ HWND QuellarProcess::WaitForBox(DWORD timeoutMs) const {
 }
 
 BoxInfo QuellarProcess::ReadBox(HWND box) {
-    // Let the box paint itself before its icon is read off the screen.
-    RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(150);
     BoxInfo info;
     info.text = RemoteText(GetDlgItem(box, 0xFFFF));
     info.caption = RemoteText(box);
