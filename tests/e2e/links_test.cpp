@@ -1,0 +1,116 @@
+// Quellar.exe's Links dialog from the outside: opened by its menu command, Process makes a
+// shortcut to Quellar.exe itself in a checked folder and removes it again once unchecked.
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Driver.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+void SetFolderValue(const char* key, const char* name, const std::string& folder) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS);
+    RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(handle);
+}
+
+std::string LinkTarget(const std::string& linkPath) {
+    std::string target;
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link)))) {
+        return target;
+    }
+    IPersistFile* persist = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+        std::wstring wide(linkPath.begin(), linkPath.end());
+        char path[MAX_PATH] = {};
+        if (SUCCEEDED(persist->Load(wide.c_str(), 0)) && SUCCEEDED(link->GetPath(path, sizeof path, nullptr, 0))) {
+            target = path;
+        }
+        persist->Release();
+    }
+    link->Release();
+    return target;
+}
+
+class LinksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        qt::UseFreshDocuments();
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof temp, temp);
+        desktop = std::string(temp) + "e2e-desktop-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(desktop.c_str(), nullptr);
+        // Both keys: the shell rewrites "Shell Folders" from "User Shell Folders".
+        SetFolderValue(kShellFolders, "Desktop", desktop);
+        SetFolderValue(kUserShellFolders, "Desktop", desktop);
+        ASSERT_TRUE(quellar.Start());
+        main = quellar.MainWindow();
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    HWND WaitForLinksDialog() const {
+        for (int i = 0; i < 250; ++i, Sleep(20)) {
+            for (HWND window : quellar.Windows()) {
+                if (GetDlgItem(window, IDC_PROCESS) && IsWindowVisible(window)) {
+                    return window;
+                }
+            }
+        }
+        return nullptr;
+    }
+    bool Checked(HWND dialog) const {
+        return SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void ProcessWith(HWND dialog, bool checked) {
+        SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        PostMessageA(GetDlgItem(dialog, IDC_PROCESS), BM_CLICK, 0, 0);
+        ASSERT_TRUE(quellar.AnswerBox("Process the specified links?", MB_ICONQUESTION | MB_YESNO, IDYES));
+        ASSERT_TRUE(quellar.AnswerBox("Processing complete.", MB_ICONINFORMATION | MB_OK, IDOK));
+    }
+
+    qt::QuellarProcess quellar;
+    HWND main = nullptr;
+    std::string desktop;
+};
+
+TEST_F(LinksTest, ProcessMakesAndRemovesAShortcutToQuellar) {
+    quellar.PostCommand(ID_LINKS);
+    HWND dialog = WaitForLinksDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    EXPECT_EQ(qt::RemoteText(dialog), "Quellar v1.27 - Links");
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_USER_DESKTOP)));
+    EXPECT_FALSE(Checked(dialog));
+
+    const std::string link = desktop + "\\Quellar.lnk";
+    ProcessWith(dialog, true);
+    EXPECT_EQ(LinkTarget(link), qt::ExeFolder() + "\\Quellar.exe");
+    EXPECT_TRUE(Checked(dialog)); // the refresh after Process found our own shortcut
+
+    ProcessWith(dialog, false);
+    EXPECT_EQ(GetFileAttributesA(link.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Checked(dialog));
+
+    PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    for (int i = 0; i < 250 && IsWindow(dialog); ++i) {
+        Sleep(20);
+    }
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(quellar.Running());
+}
+
+} // namespace
