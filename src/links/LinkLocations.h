@@ -1,8 +1,6 @@
 // The fifteen shell folders that can hold a shortcut to the program, read from the registry.
 #pragma once
 
-#include <windows.h>
-
 #include "shell/Product.h"
 
 // One shell folder, as last read from its registry value.
