@@ -22,15 +22,8 @@ void CALLBACK CancelLater(HWND dialog, UINT, UINT_PTR timer, DWORD) {
     qt::PostClick(dialog, IDCANCEL);
 }
 
-class BulkTest : public testing::Test {
+class BulkTest : public qt::MainWindowFixture {
 protected:
-    void SetUp() override {
-        qt::ResetAppState();
-        window = qt::CreateMainWindow();
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override { DestroyWindow(window); }
-
     // Opens Bulk Smoke, types `count` and leaves by `button` (IDOK, IDCANCEL, or WM_CLOSE as 0).
     void RunBulk(const std::string& count, int button, qt::BoxScript& boxes) {
         boxes.OnDialog([&](HWND dialog) {
@@ -49,12 +42,7 @@ protected:
         RunBulk(count, button, boxes);
     }
     Rows History() const { return qt::ListRows(GetDlgItem(window, IDC_HISTORY)); }
-    std::string States() const {
-        auto word = [this](int id) { return qt::IsEnabled(window, id) ? "on" : "off"; };
-        return std::string(word(IDC_SMOKE)) + " / " + word(IDC_CHEAT) + " / " + word(IDC_INTERVAL);
-    }
 
-    HWND window = nullptr;
     std::vector<HWND> dialogs;
 };
 

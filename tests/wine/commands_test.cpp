@@ -11,33 +11,17 @@ namespace {
 
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
 
-class CommandsTest : public testing::Test {
+class CommandsTest : public qt::MainWindowFixture {
 protected:
-    void SetUp() override {
-        qt::ResetAppState();
-        window = qt::CreateMainWindow();
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override {
-        DestroyWindow(window);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
     bool QuitPosted() {
         MSG msg;
         return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
-    }
-    std::string States() const {
-        auto word = [this](int id) { return qt::IsEnabled(window, id) ? "on" : "off"; };
-        return std::string(word(IDC_SMOKE)) + " / " + word(IDC_CHEAT) + " / " + word(IDC_INTERVAL);
     }
     void AddRows(int count) {
         for (int i = 0; i < count; ++i) {
             AddHistoryEntry(window, EntryKind::Smoke, 10 + i, false);
         }
     }
-    HWND window = nullptr;
 };
 
 struct MenuItem {

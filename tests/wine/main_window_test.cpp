@@ -12,25 +12,11 @@
 
 namespace {
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public qt::MainWindowFixture {
 protected:
-    void SetUp() override {
-        qt::ResetAppState();
-        window = qt::CreateMainWindow();
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override { DestroyWindow(window); }
-
-    // Smoke! / Cheat / interval box enabled states, as "on"/"off" words.
-    std::string States() const {
-        auto word = [this](int id) { return qt::IsEnabled(window, id) ? "on" : "off"; };
-        return std::string(word(IDC_SMOKE)) + " / " + word(IDC_CHEAT) + " / " + word(IDC_INTERVAL);
-    }
     std::string Interval() const { return qt::ControlText(window, IDC_INTERVAL); }
     std::string Status() const { return qt::ControlText(window, IDC_STATUS); }
     HWND List() const { return GetDlgItem(window, IDC_HISTORY); }
-
-    HWND window = nullptr;
 };
 
 TEST_F(MainWindowTest, StartsHiddenInTheStartState) {

@@ -21,17 +21,12 @@ DWORD WINAPI SendTaskbarCreated(void* window) {
 
 const std::string kExitQuestion = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
 
-class TrayTest : public testing::Test {
+class TrayTest : public qt::MainWindowFixture {
 protected:
-    void SetUp() override {
-        qt::ResetAppState();
-        window = qt::CreateMainWindow();
-        ASSERT_NE(window, nullptr);
-    }
     void TearDown() override {
         qt::DrainKeys();
         Shell_NotifyIconA(NIM_DELETE, Probe());
-        DestroyWindow(window);
+        MainWindowFixture::TearDown();
     }
     // A record naming the icon by window and identifier only, as the shell keys it.
     PNOTIFYICONDATAA Probe() {
@@ -54,7 +49,6 @@ protected:
         SendMessageA(window, WM_TRAYNOTIFY, id, mouseMessage);
     }
 
-    HWND window = nullptr;
     NOTIFYICONDATAA probe = {};
 };
 

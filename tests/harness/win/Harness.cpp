@@ -286,6 +286,24 @@ HWND CreateMainWindow(bool freshDocuments) {
     return g_app.mainWindow;
 }
 
+void MainWindowFixture::SetUp() {
+    ResetAppState();
+    window = CreateMainWindow();
+    ASSERT_NE(window, nullptr);
+}
+
+void MainWindowFixture::TearDown() {
+    DestroyWindow(window);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+std::string MainWindowFixture::States() const {
+    auto word = [this](int id) { return IsEnabled(window, id) ? "on" : "off"; };
+    return std::string(word(IDC_SMOKE)) + " / " + word(IDC_CHEAT) + " / " + word(IDC_INTERVAL);
+}
+
 void Tick(HWND window, int count) {
     for (int i = 0; i < count; ++i) {
         SendMessageA(window, WM_TIMER, 0, 0);

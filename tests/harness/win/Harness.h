@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +115,17 @@ void SetDocumentsValue(const std::string& folder);
 // A fresh temp folder as the documents folder, with the data folder and an empty data file in
 // it, resolved into AppState as start-up does. Returns the documents folder.
 std::string UseFreshDocumentsFolder();
+// A fresh AppState and the real main window for each test, destroyed afterwards along with
+// any quit that the test left posted.
+class MainWindowFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Smoke! / Cheat / interval box enabled states, as "on / off / on".
+    std::string States() const;
+    HWND window = nullptr;
+};
+
 void Tick(HWND window, int count = 1);
 // A button press: WM_COMMAND from the control (the test checks it is enabled first).
 void Press(HWND dialog, int id);
