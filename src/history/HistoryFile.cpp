@@ -206,12 +206,12 @@ void LoadHistory(HWND window) {
     HistoryAverage average;
     DataRecord record;
     RecordStatus status;
-    const int firstRow = BeginHistoryBatch(window);
+    const HistoryBatch batch = BeginHistoryBatch(window);
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
-        AddHistoryBatchEntry(window, record.kind, record.minutes, true);
+        AddHistoryBatchEntry(batch, record.kind, record.minutes, true);
     }
-    EndHistoryBatch(window, firstRow);
+    EndHistoryBatch(batch);
     CloseHandle(file);
     if (status != RecordStatus::End) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does

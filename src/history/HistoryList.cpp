@@ -82,30 +82,29 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) 
     SelectAndFocus(list, row);
 }
 
-int BeginHistoryBatch(HWND window) {
+HistoryBatch BeginHistoryBatch(HWND window) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    return {list, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0))};
 }
 
-void AddHistoryBatchEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
-    AppendRow(GetDlgItem(window, IDC_HISTORY), kind, minutes, loaded);
+void AddHistoryBatchEntry(const HistoryBatch& batch, EntryKind kind, int32_t minutes, bool loaded) {
+    AppendRow(batch.list, kind, minutes, loaded);
 }
 
 // Each single add scrolls 100000 pixels further down, which keeps the newest row in view at
 // the bottom; making the last row visible gives the same position in one step. The first
 // row of the batch is selected on the way, so that the selection mark (the anchor that the
 // control may set from the first selection) ends where single adds would leave it.
-void EndHistoryBatch(HWND window, int firstRow) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (firstRow >= 0 && firstRow < count) {
-        SelectAndFocus(list, firstRow);
-        SelectAndFocus(list, count - 1);
-        SendMessageA(list, LVM_ENSUREVISIBLE, count - 1, FALSE);
+void EndHistoryBatch(const HistoryBatch& batch) {
+    SendMessageA(batch.list, WM_SETREDRAW, TRUE, 0);
+    const int count = static_cast<int>(SendMessageA(batch.list, LVM_GETITEMCOUNT, 0, 0));
+    if (batch.firstRow >= 0 && batch.firstRow < count) {
+        SelectAndFocus(batch.list, batch.firstRow);
+        SelectAndFocus(batch.list, count - 1);
+        SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
-    InvalidateRect(list, nullptr, TRUE);
+    InvalidateRect(batch.list, nullptr, TRUE);
 }
 
 void ClearHistoryList(HWND window) {
