@@ -78,8 +78,30 @@ protected:
     void ProcessWith(HWND dialog, bool checked) {
         SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
         PostMessageA(GetDlgItem(dialog, IDC_PROCESS), BM_CLICK, 0, 0);
-        ASSERT_TRUE(quellar.AnswerBox("Process the specified links?", MB_ICONQUESTION | MB_YESNO, IDYES));
-        ASSERT_TRUE(quellar.AnswerBox("Processing complete.", MB_ICONINFORMATION | MB_OK, IDOK));
+        AnswerBox(dialog, "Process the specified links?", MB_YESNO, IDYES);
+        AnswerBox(dialog, "Processing complete.", MB_OK, IDOK);
+    }
+    // Waits for the box with this text and answers it, clicking again while it stays up: when
+    // the machine is busy with other tests, boxes come and go slowly. Icons are checked by
+    // the in-process tests; from here they can only be read off a screen that others share.
+    void AnswerBox(HWND dialog, const std::string& text, UINT buttons, int answer) {
+        HWND box = nullptr;
+        qt::BoxInfo info;
+        for (DWORD start = GetTickCount(); !box && GetTickCount() - start < 20000;) {
+            box = quellar.WaitForBox(1000);
+            if (box && (info = qt::QuellarProcess::ReadBox(box)).text != text) {
+                box = nullptr;
+                Sleep(50);
+            }
+        }
+        ASSERT_NE(box, nullptr) << "no box \"" << text << "\"";
+        EXPECT_EQ(info.caption, "Quellar v1.27");
+        EXPECT_EQ(info.style & MB_TYPEMASK, buttons) << text;
+        EXPECT_EQ(info.owner, dialog) << text;
+        for (int click = 0; click < 4 && IsWindow(box); ++click) {
+            qt::QuellarProcess::Answer(box, answer);
+        }
+        EXPECT_FALSE(IsWindow(box)) << text;
     }
 
     qt::QuellarProcess quellar;
