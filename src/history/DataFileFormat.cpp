@@ -134,7 +134,9 @@ void TrimWhitespace(char* text) {
 
 void HistoryAverage::Add(int32_t minutes) {
     if (minutes > 120) {
-        sum_ += static_cast<uint64_t>(minutes);
+        // 64 bits hold billions of the largest gaps; past that the sum stays at its limit.
+        const uint64_t gap = static_cast<uint64_t>(minutes);
+        sum_ = sum_ > UINT64_MAX - gap ? UINT64_MAX : sum_ + gap;
         ++count_;
     }
 }
