@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs whatever is missing, builds Quellar, and starts it under Wine inside a Wine virtual
 # desktop, whose task bar shows the notification icon. Without an X display, a virtual one
-# (Xvfb) is started and its number printed. The Wine prefix is kept between runs (the history
-# lives in it): $WINEPREFIX, or ~/.local/share/quellar/wineprefix.
+# (Xvfb) is started and its number printed. The Wine prefix is kept between runs:
+# $WINEPREFIX, or ~/.local/share/quellar/wineprefix. Its documents folder, where the history
+# file lives, is Wine's link to ~/Documents (or to the home folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target Quellar
+# A build folder of its own: switching the tests off in build/ would leave them off there for
+# scripts/test.sh too.
+cmake -S . -B build-run -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=OFF >/dev/null
+cmake --build build-run -j"$(nproc)" --target Quellar
 
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX=${WINEPREFIX:-$HOME/.local/share/quellar/wineprefix}
@@ -25,4 +28,4 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 echo "Quellar runs in the Wine desktop window \"Quellar\"; click its icon in that desktop's task bar"
 echo "(bottom right) to open the main window, or right-click it for Open Main Window and Exit."
-exec wine explorer /desktop=Quellar,800x600 "$(winepath -w build/bin/Quellar.exe)"
+exec wine explorer /desktop=Quellar,800x600 "$(winepath -w build-run/bin/Quellar.exe)"

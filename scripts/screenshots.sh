@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots again (docs/screenshots/*.png): builds Quellar and a small
+# driver (tools/screenshots), and starts the driver in a Wine virtual desktop on a throw-away
+# Xvfb display and Wine prefix. The driver starts Quellar in the same desktop with a history
+# file of a few records, opens its windows one by one as a person would, and copies each off
+# the screen; this script turns the copies into PNGs. Nothing outside the build folder, a
+# temporary folder and docs/screenshots is touched.
+#   scripts/screenshots.sh [BUILD_DIR]      (default build-shots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build-shots}
+
+scripts/install-deps.sh
+cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=OFF -DQUELLAR_BENCH=OFF >/dev/null
+cmake --build "$build" --target Quellar -j"$(nproc)" >/dev/null
+cmake --no-warn-unused-cli -S tools/screenshots -B "$build/screenshots" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
+cmake --build "$build/screenshots" >/dev/null
+
+state=$(mktemp -d "${TMPDIR:-/tmp}/quellar-shots.XXXXXX")
+export WINEPREFIX=$state/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A fixed zone, so that the data file's time in the main window reads the same every time.
+export TZ=UTC
+xvfb_pid=
+cleanup() {
+    # Only this prefix's server and this script's display are stopped.
+    if [ -f "$WINEPREFIX/system.reg" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$state"
+}
+trap cleanup EXIT
+
+# The prefix: booted without a display, Wine's own fonts copied in (Wine does not find them
+# by itself here), and the profile's folders made plain folders so that nothing reaches the
+# real home folder.
+env -u DISPLAY wineboot -i >/dev/null 2>&1
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then
+        rm "$link"
+        mkdir "$link"
+    fi
+done
+
+# A documents folder of its own, with a history of six records (minutes, then S, C or B, with
+# CR LF line ends). The gaps above 120 minutes average 187, so the starting interval is 194.
+documents=$WINEPREFIX/drive_c/Documents
+mkdir -p "$documents/[velloran]QuellarData"
+data=$documents/[velloran]QuellarData/Quellar.dta
+printf '%s\r\n' 212 S 45 C 187 S 30 C 3 B 164 S >"$data"
+touch -d '2026-03-14 08:15:00' "$data"
+cat >"$state/settings.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders]
+"Personal"="C:\\Documents"
+
+[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders]
+"Personal"="C:\\Documents"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+REG
+env -u DISPLAY wine regedit /S "$(env -u DISPLAY winepath -w "$state/settings.reg")" >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+wineserver -w
+
+# A display of its own: Xvfb picks a free number, since other sessions may run here.
+mkfifo "$state/display.fifo"
+setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display.fifo" >"$state/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 number <"$state/display.fifo" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$number
+
+out=$state/out
+mkdir -p "$out"
+win() { winepath -w "$1" 2>/dev/null; }
+wine explorer /desktop=QuellarShots,800x600 "$(win "$build/screenshots/shot_driver.exe")" \
+    "$(win "$build/bin/Quellar.exe")" "$(win "$out")" >"$state/wine.log" 2>&1 &
+
+log=$out/driver.log
+for _ in $(seq 1 240); do
+    if [ -f "$log" ] && grep -qx -e done -e failed "$log"; then
+        break
+    fi
+    sleep 0.5
+done
+if ! grep -qx done "$log" 2>/dev/null; then
+    echo "the screenshot driver did not finish:" >&2
+    cat "$log" >&2 2>/dev/null || true
+    exit 1
+fi
+
+mkdir -p docs/screenshots
+for shot in "$out"/*.bmp; do
+    name=$(basename "$shot" .bmp)
+    # No time or text chunks, so that an unchanged window gives an unchanged file.
+    convert "$shot" -strip -define png:exclude-chunks=date,time "docs/screenshots/$name.png"
+    echo "docs/screenshots/$name.png"
+done

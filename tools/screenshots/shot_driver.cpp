@@ -1,0 +1,353 @@
+// Takes the README's screenshots: started inside a Wine virtual desktop, it starts Quellar.exe
+// there, drives it through its windows as a person would meet them (the icon in the task bar,
+// its pop-up menu, the main window, the dialogs) and copies each scene off the screen into a
+// .bmp file. scripts/screenshots.sh prepares the prefix and turns the files into PNGs.
+//   shot_driver.exe QUELLAR_EXE OUT_FOLDER
+// Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "shell/AppState.h"
+
+namespace {
+
+std::string g_out;
+FILE* g_log = nullptr;
+DWORD g_pid = 0;
+
+void Log(const std::string& line) {
+    std::fprintf(g_log, "%s\n", line.c_str());
+    std::fflush(g_log);
+}
+
+std::string ClassName(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+struct Search {
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectQuellarWindow(HWND window, LPARAM param) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == g_pid) {
+        reinterpret_cast<Search*>(param)->found.push_back(window);
+    }
+    return TRUE;
+}
+
+// Waits for a visible top-level window of Quellar's that `matches`; null on time-out.
+template <typename Match>
+HWND WaitForWindow(Match matches, bool visible = true, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    do {
+        Search search;
+        EnumWindows(CollectQuellarWindow, reinterpret_cast<LPARAM>(&search));
+        for (HWND window : search.found) {
+            if ((!visible || IsWindowVisible(window)) && matches(window)) {
+                return window;
+            }
+        }
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND DialogWith(int controlId, bool visible = true) {
+    return WaitForWindow(
+        [controlId](HWND w) { return ClassName(w) == "#32770" && GetDlgItem(w, controlId) != nullptr; }, visible);
+}
+
+void WaitGone(HWND window) {
+    const DWORD start = GetTickCount();
+    while (IsWindow(window) && IsWindowVisible(window) && GetTickCount() - start < 5000) {
+        Sleep(20);
+    }
+}
+
+// Lets every window repaint before the screen is read.
+void Settle() {
+    Sleep(400);
+    RedrawWindow(nullptr, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
+}
+
+RECT Grow(RECT r, int by) {
+    return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+RECT Union(RECT a, RECT b) {
+    RECT r = {};
+    UnionRect(&r, &a, &b);
+    return r;
+}
+
+// Copies a rectangle of the screen, clipped to it and enlarged `scale` times (each pixel a
+// square of pixels), into NAME.bmp with 24 bits a pixel.
+bool Capture(RECT r, const char* name, int scale = 1) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    r.left = r.left < 0 ? 0 : r.left;
+    r.top = r.top < 0 ? 0 : r.top;
+    r.right = r.right > width ? width : r.right;
+    r.bottom = r.bottom > height ? height : r.bottom;
+    const int sourceWidth = r.right - r.left;
+    const int sourceHeight = r.bottom - r.top;
+    const int w = sourceWidth * scale;
+    const int h = sourceHeight * scale;
+    if (w <= 0 || h <= 0) {
+        Log(std::string("empty rectangle for ") + name);
+        return false;
+    }
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h; // bottom-up, as a .bmp file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetStretchBltMode(memory, COLORONCOLOR);
+    StretchBlt(memory, 0, 0, w, h, screen, r.left, r.top, sourceWidth, sourceHeight, SRCCOPY);
+    GdiFlush();
+
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    const DWORD imageSize = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42; // "BM"
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + imageSize;
+    info.bmiHeader.biSizeImage = imageSize;
+
+    const std::string path = g_out + "\\" + name + ".bmp";
+    bool ok = false;
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
+             std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+             std::fwrite(bits, imageSize, 1, out) == 1;
+        ok = std::fclose(out) == 0 && ok;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    Log((ok ? "captured " : "could not write ") + path);
+    return ok;
+}
+
+HWND OpenTrayMenu(HWND main) {
+    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_RBUTTONUP);
+    return WaitForWindow([](HWND w) { return ClassName(w) == "#32768"; });
+}
+
+bool Enabled(HWND main, int id) { return IsWindowEnabled(GetDlgItem(main, id)) != FALSE; }
+
+// Minute ticks, as the timer would deliver them, until Smoke! is enabled.
+bool TickUntilDue(HWND main) {
+    for (int tick = 0; tick < 100000; ++tick) {
+        if (Enabled(main, IDC_SMOKE)) {
+            return true;
+        }
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(main, WM_TIMER, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+    return false;
+}
+
+void PostKey(HWND window, WORD key) {
+    PostMessageA(window, WM_KEYDOWN, key, 1);
+    PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+void Press(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+bool Run(const std::string& quellar) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::string commandLine = "\"" + quellar + "\"";
+    if (!CreateProcessA(quellar.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        Log("could not start " + quellar);
+        return false;
+    }
+    CloseHandle(process.hThread);
+    g_pid = process.dwProcessId;
+
+    HWND main = DialogWith(IDC_INTERVAL, false);
+    if (!main) {
+        Log("no main window");
+        return false;
+    }
+    // The task bar of the virtual desktop shows once the first notification icon is added.
+    HWND taskbar = nullptr;
+    const DWORD start = GetTickCount();
+    while (!(taskbar = FindWindowA("Shell_TrayWnd", nullptr)) || !IsWindowVisible(taskbar)) {
+        if (GetTickCount() - start > 10000) {
+            Log("no task bar in this desktop");
+            return false;
+        }
+        Sleep(50);
+    }
+    RECT bar = {};
+    GetWindowRect(taskbar, &bar);
+    const int iconSize = GetSystemMetrics(SM_CXSMICON);
+    // Quellar's is the only icon, so it sits at the right end of the task bar.
+    const POINT icon = {bar.right - iconSize / 2 - 3, (bar.top + bar.bottom) / 2};
+
+    // 1. The icon in the task bar, enlarged twice: at its real size it is a speck.
+    SetCursorPos(bar.left + 300, bar.top - 250);
+    Settle();
+    Capture(RECT{bar.right - 120, bar.top - 24, bar.right, bar.bottom}, "tray-icon", 2);
+
+    // 2. Its pop-up menu, opened by a right click. The menu opens at the cursor, pushed back
+    // inside the screen, so the menu is opened once to learn its size and then again with the
+    // cursor just above and left of the icon, as a shell that keeps menus off its task bar
+    // would show it.
+    HWND menu = OpenTrayMenu(main);
+    if (!menu) {
+        Log("the notification icon's menu did not open");
+        return false;
+    }
+    RECT menuRect = {};
+    GetWindowRect(menu, &menuRect);
+    PostKey(menu, VK_ESCAPE);
+    WaitGone(menu);
+    SetCursorPos(icon.x - iconSize / 2 - (menuRect.right - menuRect.left), bar.top - (menuRect.bottom - menuRect.top));
+    menu = OpenTrayMenu(main);
+    if (!menu) {
+        Log("the notification icon's menu did not open again");
+        return false;
+    }
+    Settle();
+    GetWindowRect(menu, &menuRect);
+    Capture(Union(Grow(menuRect, 16), RECT{menuRect.left, bar.top, bar.right, bar.bottom}), "tray-menu");
+    PostKey(menu, VK_ESCAPE);
+    WaitGone(menu);
+    SetCursorPos(bar.left + 300, bar.top - 250);
+
+    // 3. The main window in the due state: one cigarette smoked in this run, and the next
+    // interval passed as well, so that Smoke! is enabled again.
+    if (!TickUntilDue(main)) {
+        Log("Smoke! never became enabled");
+        return false;
+    }
+    Press(main, IDC_SMOKE);
+    Sleep(300);
+    if (!TickUntilDue(main)) {
+        Log("Smoke! did not become enabled again");
+        return false;
+    }
+    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    if (!DialogWith(IDC_INTERVAL)) {
+        Log("the main window did not open");
+        return false;
+    }
+    Settle();
+    RECT mainRect = {};
+    GetWindowRect(main, &mainRect);
+    Capture(mainRect, "main-window");
+
+    // 4. The main window's "Quellar" menu, opened from the keyboard (the menu bar's first
+    // menu, then one to the right, then down).
+    PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    Sleep(200);
+    PostKey(main, VK_RIGHT);
+    PostKey(main, VK_DOWN);
+    HWND barMenu = WaitForWindow([](HWND w) { return ClassName(w) == "#32768"; });
+    if (!barMenu) {
+        Log("the main window's menu did not open");
+        return false;
+    }
+    Settle();
+    RECT barMenuRect = {};
+    GetWindowRect(barMenu, &barMenuRect);
+    Capture(Union(mainRect, barMenuRect), "main-menu");
+    PostKey(barMenu, VK_ESCAPE);
+    PostKey(main, VK_ESCAPE);
+    WaitGone(barMenu);
+    Sleep(200);
+
+    // 5. Bulk Smoke, over the main window.
+    PostMessageA(main, WM_COMMAND, ID_BULK_SMOKE, 0);
+    HWND bulk = DialogWith(IDC_BULK_COUNT);
+    if (!bulk) {
+        Log("Bulk Smoke did not open");
+        return false;
+    }
+    SendMessageA(GetDlgItem(bulk, IDC_BULK_COUNT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("3"));
+    Settle();
+    RECT bulkRect = {};
+    GetWindowRect(bulk, &bulkRect);
+    Capture(bulkRect, "bulk-smoke");
+    Press(bulk, IDCANCEL);
+    WaitGone(bulk);
+
+    // 6. The Links dialog.
+    PostMessageA(main, WM_COMMAND, ID_LINKS, 0);
+    HWND links = DialogWith(IDC_PROCESS);
+    if (!links) {
+        Log("the Links dialog did not open");
+        return false;
+    }
+    // Two boxes ticked, as a person would before pressing Process.
+    for (int box : {IDC_USER_DESKTOP, IDC_USER_PROGRAMS}) {
+        SendMessageA(GetDlgItem(links, box), BM_SETCHECK, BST_CHECKED, 0);
+    }
+    Settle();
+    RECT linksRect = {};
+    GetWindowRect(links, &linksRect);
+    Capture(linksRect, "links");
+    Press(links, IDOK);
+    WaitGone(links);
+
+    // 7. The About box.
+    PostMessageA(main, WM_COMMAND, ID_ABOUT, 0);
+    HWND about = DialogWith(IDC_VISIT);
+    if (!about) {
+        Log("the About box did not open");
+        return false;
+    }
+    Settle();
+    RECT aboutRect = {};
+    GetWindowRect(about, &aboutRect);
+    Capture(aboutRect, "about");
+    Press(about, IDOK);
+    WaitGone(about);
+
+    TerminateProcess(process.hProcess, 0);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: shot_driver QUELLAR_EXE OUT_FOLDER\n");
+        return 2;
+    }
+    g_out = argv[2];
+    g_log = std::fopen((g_out + "\\driver.log").c_str(), "wb");
+    if (!g_log) {
+        return 3;
+    }
+    const bool ok = Run(argv[1]);
+    Log(ok ? "done" : "failed");
+    std::fclose(g_log);
+    return ok ? 0 : 1;
+}
