@@ -25,8 +25,9 @@ stop_all() {
 }
 trap stop_all EXIT
 
+# Their standard error goes to a log, since the shell reports the kill at the end there.
 for exe in "$QUELLAR_BENCH_BUILD/bin/Quellar.exe" "$QUELLAR_BENCH_BUILD/bench/bin/bare-idle.exe"; do
-    wine_run "$(windows_path "$exe")" &
+    wine_run "$(windows_path "$exe")" 2>"$QUELLAR_BENCH_BUILD/idle-$(basename "$exe" .exe).log" &
     runners+=($!)
 done
 pids+=("$(wine_process_of "${runners[0]}" Quellar.exe)")

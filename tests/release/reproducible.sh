@@ -17,7 +17,7 @@ build_one() {
     mkdir -p "$tree/src"
     cp -a "$source_dir/CMakeLists.txt" "$source_dir/cmake" "$source_dir/src" "$tree/src/"
     cmake -S "$tree/src" -B "$tree/build" -DCMAKE_TOOLCHAIN_FILE="$tree/src/cmake/mingw-i686.cmake" \
-          -DQUELLAR_TESTS=OFF >"$tree/log" 2>&1 &&
+          -DQUELLAR_TESTS=OFF -DQUELLAR_BENCH=OFF >"$tree/log" 2>&1 &&
         cmake --build "$tree/build" --target Quellar -j4 >>"$tree/log" 2>&1 ||
         { cat "$tree/log" >&2; return 1; }
 }
