@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# One test run's Wine session: one Xvfb display and one ready 32-bit Wine prefix, both
-# throw-away, kept in STATE_DIR, with the stand-in registered for web addresses and .htm
-# pages. Every test exe then runs in a copy of that prefix (wine-run.sh), so no test depends on the developer's own prefix or on another test.
-#   session.sh start STATE_DIR STANDIN_EXE   make the display and the template prefix
-#   session.sh stop STATE_DIR                stop the display and delete the state
+# One test run's Wine session: one ready 32-bit Wine prefix, throw-away, kept in STATE_DIR,
+# with the stand-in registered for web addresses and .htm pages. Every test exe then runs in a
+# copy of that prefix on a display of its own (wine-run.sh), so no test depends on the
+# developer's own prefix or on another test.
+#   session.sh start STATE_DIR STANDIN_EXE   make the template prefix
+#   session.sh stop STATE_DIR                delete the state
 set -euo pipefail
 
 cmd=$1
@@ -14,16 +15,6 @@ start() {
     local standin=$1
     rm -rf "$state"
     mkdir -p "$state"
-
-    # Xvfb picks a free display itself; other sessions may run on this machine.
-    local fifo="$state/display.fifo"
-    mkfifo "$fifo"
-    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >"$state/xvfb.log" 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    local display
-    read -r -t 20 display <"$fifo" || { echo "Xvfb did not start" >&2; exit 1; }
-    rm -f "$fifo"
-    echo ":$display" >"$state/display"
 
     # Boot the prefix without a display, change Wine's own settings, then stop its server so
     # that every later process starts with those settings.
@@ -78,9 +69,6 @@ REG
 
 stop() {
     [ -d "$state" ] || exit 0
-    if [ -f "$state/xvfb.pid" ]; then
-        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-    fi
     rm -rf "$state"
 }
 

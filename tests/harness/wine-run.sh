@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs one Windows exe under Wine in a throw-away copy of the session's template prefix, on
-# the session's Xvfb display, and passes on its exit status. CTest uses it as the emulator.
+# Runs one Windows exe under Wine in a throw-away copy of the session's template prefix, on an
+# Xvfb display of its own, and passes on its exit status. CTest uses it as the emulator.
+# With a screen and a wineserver to itself, no test's windows ever cover another test's.
 #   wine-run.sh STATE_DIR EXE [ARGS...]
 set -uo pipefail
 
@@ -11,14 +12,24 @@ shift
 prefix=$(mktemp -d "$state/prefix.XXXXXX")
 cp -a "$state/template/." "$prefix/"
 export WINEPREFIX=$prefix
-export DISPLAY=$(cat "$state/display")
+
+# Xvfb picks a free display itself; other sessions may run on this machine.
+fifo="$prefix.display"
+mkfifo "$fifo"
+setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; kill "$xvfb"; exit 1; }
+rm -f "$fifo"
+export DISPLAY=":$number"
 # winemenubuilder is off: shortcuts that tests make must not turn into launchers on the host.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 export QUELLAR_TEST_PREFIX=$prefix
 
+# The prefix's server goes before its display, so no Wine process outlives the screen.
 cleanup() {
     wineserver -k 2>/dev/null
     wineserver -w 2>/dev/null
+    kill "$xvfb" 2>/dev/null
     rm -rf "$prefix"
 }
 trap cleanup EXIT
