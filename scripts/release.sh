@@ -4,6 +4,7 @@
 #   scripts/release.sh [BUILD_DIR]      (default build-dist)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 root=$PWD
 build=${1:-build-dist}
 
