@@ -1,11 +1,8 @@
-// The application manifest in effect: version 6 of the common controls, with every dialog
-// still built exactly as its template says.
+// The manifest in effect: common controls 6, and every dialog still built as its template says.
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <commctrl.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
