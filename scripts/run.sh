@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # A build folder of its own: switching the tests off in build/ would leave them off there for
 # scripts/test.sh too.
-cmake -S . -B build-run -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=OFF >/dev/null
+cmake --no-warn-unused-cli -S . -B build-run -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=OFF >/dev/null
 cmake --build build-run -j"$(nproc)" --target Quellar
 
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -20,12 +20,23 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     wineserver -w
 fi
+xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
-    exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+    exec 3< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
     read -r -t 20 number <&3
     export DISPLAY=":$number"
     echo "No X display: started Xvfb on $DISPLAY (view it with a VNC server or take screenshots)."
 fi
 echo "Quellar runs in the Wine desktop window \"Quellar\"; click its icon in that desktop's task bar"
 echo "(bottom right) to open the main window, or right-click it for Open Main Window and Exit."
-exec wine explorer /desktop=Quellar,800x600 "$(winepath -w build-run/bin/Quellar.exe)"
+quellar=$(winepath -w build-run/bin/Quellar.exe)
+if [ -z "$xvfb_pid" ]; then
+    exec wine explorer /desktop=Quellar,800x600 "$quellar"
+fi
+# The display started here ends with Quellar, once this prefix's server has gone.
+status=0
+wine explorer /desktop=Quellar,800x600 "$quellar" || status=$?
+wineserver -w
+kill "$xvfb_pid" 2>/dev/null || true
+exit "$status"
