@@ -30,46 +30,14 @@ std::string NewFolderPath(const char* name) {
            std::to_string(++serial);
 }
 
-void SetDocuments(const std::string& folder) {
-    for (const char* key : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"}) {
-        HKEY handle = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExA(handle, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-        RegCloseKey(handle);
-    }
-}
-
-bool ReadBytes(const std::string& path, std::string* bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    bytes->clear();
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        bytes->append(buffer, got);
-    }
-    CloseHandle(file);
-    return true;
-}
-
 std::string Bytes(const std::string& path) {
     std::string bytes;
-    EXPECT_TRUE(ReadBytes(path, &bytes)) << path;
+    EXPECT_TRUE(qt::ReadFileBytes(path, &bytes)) << path;
     return bytes;
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    ASSERT_TRUE(qt::WriteFileBytes(path, bytes)) << path;
 }
 
 // One run of Quellar.exe, driven from here.
@@ -132,7 +100,7 @@ private:
 TEST(History, FirstRunCreatesTheFileAndEachLaterRunAppendsExactlyItsRows) {
     const std::string documents = NewFolderPath("docs");
     ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
-    SetDocuments(documents);
+    qt::SetDocumentsValue(documents);
     const std::string data = documents + "\\[velloran]QuellarData\\Quellar.dta";
     {
         QuellarRun first;
@@ -177,7 +145,7 @@ TEST(History, CorruptFileIsReportedAndKeptWithAnIdenticalBackup) {
     const std::string data = documents + "\\[velloran]QuellarData\\Quellar.dta";
     const std::string corrupt = "200\r\nS\r\n300\r\nSmoke\r\n400\r\nC\r\n";
     WriteBytes(data, corrupt);
-    SetDocuments(documents);
+    qt::SetDocumentsValue(documents);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first start" : "next start: the same report, the backup refreshed");
         QuellarRun quellar;
@@ -195,7 +163,7 @@ TEST(History, CorruptFileIsReportedAndKeptWithAnIdenticalBackup) {
 
 TEST(History, MissingDocumentsFolderIsPromptedForUntilFixed) {
     const std::string documents = NewFolderPath("missing");
-    SetDocuments(documents);
+    qt::SetDocumentsValue(documents);
     QuellarRun quellar;
     ASSERT_TRUE(quellar.Start());
     // Yes while the folder is still missing asks again; Yes once it exists goes on.
@@ -210,7 +178,7 @@ TEST(History, MissingDocumentsFolderIsPromptedForUntilFixed) {
 
 TEST(History, NoToTheDocumentsPromptSkipsLoadAndSave) {
     const std::string documents = NewFolderPath("declined");
-    SetDocuments(documents);
+    qt::SetDocumentsValue(documents);
     QuellarRun quellar;
     ASSERT_TRUE(quellar.Start());
     quellar.Answer(kDocumentsPrompt, kQuestion, IDNO);

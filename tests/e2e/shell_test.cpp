@@ -133,15 +133,7 @@ TEST_F(ShellTest, EndOfSessionSavesOnceAndEnds) {
     ExpectExit(1);
     // Both the end-of-session save and the quit's save ran; each row reached the file once.
     std::string bytes;
-    HANDLE file = CreateFileA((documents + "\\[velloran]QuellarData\\Quellar.dta").c_str(), GENERIC_READ,
-                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    char buffer[256];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) {
-        bytes.append(buffer, got);
-    }
-    CloseHandle(file);
+    ASSERT_TRUE(qt::ReadFileBytes(documents + "\\[velloran]QuellarData\\Quellar.dta", &bytes));
     EXPECT_EQ(bytes, "0\r\nB\r\n0\r\nB\r\n");
 }
 

@@ -110,14 +110,8 @@ std::set<std::string> Differences(const Snapshot& before, const Snapshot& after)
 }
 
 void SetShellFolder(const char* name, const std::string& folder) {
-    for (const char* key : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"}) {
-        HKEY handle = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr);
-        RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-        RegCloseKey(handle);
-    }
+    qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, name, folder);
+    qt::SetRegString(HKEY_CURRENT_USER, qt::kUserShellFoldersKey, name, folder);
 }
 
 HWND WaitForDialogWith(const qt::QuellarProcess& quellar, int controlId) {
@@ -146,10 +140,7 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
     const std::string documents = qt::UseFreshDocuments();
     const std::string data = documents + "\\[velloran]QuellarData\\Quellar.dta";
     const std::string records = corrupt ? "130\r\nS\r\n125\r\nX\r\n" : "130\r\nS\r\n125\r\nC\r\n";
-    HANDLE file = CreateFileA(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, records.data(), static_cast<DWORD>(records.size()), &written, nullptr);
-    CloseHandle(file);
+    ASSERT_TRUE(qt::WriteFileBytes(data, records));
     char tempRoot[MAX_PATH] = {};
     GetTempPathA(sizeof tempRoot, tempRoot);
     const std::string desktop = std::string(tempRoot) + "session-desktop";

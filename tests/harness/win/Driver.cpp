@@ -140,24 +140,10 @@ std::string RemoteText(HWND window) {
 }
 
 std::string UseFreshDocuments() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    static int serial = 0;
-    const std::string folder =
-        std::string(temp) + "e2e-docs-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string folder = MakeTempFolder("e2e-docs");
     CreateDirectoryA((folder + "\\[velloran]QuellarData").c_str(), nullptr);
-    HANDLE file = CreateFileA((folder + "\\[velloran]QuellarData\\Quellar.dta").c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, 0, nullptr);
-    CloseHandle(file);
-    for (const char* key : {"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"}) {
-        HKEY handle = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr);
-        RegSetValueExA(handle, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                       static_cast<DWORD>(folder.size() + 1));
-        RegCloseKey(handle);
-    }
+    WriteFileBytes(folder + "\\[velloran]QuellarData\\Quellar.dta", "");
+    SetDocumentsValue(folder);
     return folder;
 }
 

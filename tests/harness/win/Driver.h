@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "Prefix.h"
+
 #include <string>
 #include <vector>
 

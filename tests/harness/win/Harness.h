@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Prefix.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,11 +109,6 @@ HWND CreateMainWindow(bool freshDocuments = true);
 
 // ---- The documents folder ------------------------------------------------------------------
 
-constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr char kUserShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-// Sets the current user's "Personal" value under both Shell Folders and User Shell Folders
-// (Wine rewrites the first from the second).
-void SetDocumentsValue(const std::string& folder);
 // A fresh temp folder as the documents folder, with the data folder and an empty data file in
 // it, resolved into AppState as start-up does. Returns the documents folder.
 std::string UseFreshDocumentsFolder();
@@ -134,11 +131,6 @@ void Command(HWND window, int id);
 
 // ---- Files and environment -----------------------------------------------------------------
 
-// A fresh empty folder (Windows path, no trailing backslash) under the prefix's temp folder.
-std::string MakeTempFolder(const std::string& name);
-bool FileExists(const std::string& path);
-bool ReadFileBytes(const std::string& path, std::string* bytes);
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 // The stand-in for Explorer and the browser appends one line per launch to this log.
 // Starts a fresh log and points QUELLAR_STANDIN_LOG at it.
@@ -146,9 +138,5 @@ std::string ResetStandInLog();
 // Waits until the log holds at least `count` lines and returns them.
 std::vector<std::string> StandInLaunches(size_t count, DWORD timeoutMs = 5000);
 
-// Registry helpers, for the throw-away prefix only.
-void SetRegString(HKEY root, const char* key, const char* name, const std::string& value, DWORD type = REG_SZ);
-void SetRegBytes(HKEY root, const char* key, const char* name, const void* data, DWORD size, DWORD type);
-void DeleteRegValue(HKEY root, const char* key, const char* name);
 
 } // namespace qt

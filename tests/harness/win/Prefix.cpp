@@ -1,0 +1,73 @@
+// Files and registry values of the throw-away Wine prefix.
+#include "Prefix.h"
+
+#include <gtest/gtest.h>
+
+namespace qt {
+
+void SetDocumentsValue(const std::string& folder) {
+    SetRegString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", folder);
+    SetRegString(HKEY_CURRENT_USER, kUserShellFoldersKey, "Personal", folder);
+}
+
+std::string MakeTempFolder(const std::string& name) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    std::string base = std::string(temp) + "quellar-tests";
+    CreateDirectoryA(base.c_str(), nullptr);
+    static int serial = 0;
+    std::string folder = base + "\\" + name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ReadFileBytes(const std::string& path, std::string* bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes->clear();
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        bytes->append(buffer, got);
+    }
+    CloseHandle(file);
+    return true;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+void SetRegString(HKEY root, const char* key, const char* name, const std::string& value, DWORD type) {
+    SetRegBytes(root, key, name, value.c_str(), static_cast<DWORD>(value.size() + 1), type);
+}
+
+void SetRegBytes(HKEY root, const char* key, const char* name, const void* data, DWORD size, DWORD type) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS) << key;
+    EXPECT_EQ(RegSetValueExA(handle, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS) << name;
+    RegCloseKey(handle);
+}
+
+void DeleteRegValue(HKEY root, const char* key, const char* name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
+        RegDeleteValueA(handle, name);
+        RegCloseKey(handle);
+    }
+}
+
+} // namespace qt

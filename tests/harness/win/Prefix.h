@@ -1,0 +1,29 @@
+// Files and registry values of the throw-away Wine prefix, shared by the in-process and the
+// end-to-end harness.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace qt {
+
+constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr char kUserShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// A fresh empty folder (Windows path, no trailing backslash) under the prefix's temp folder.
+std::string MakeTempFolder(const std::string& name);
+bool FileExists(const std::string& path);
+bool ReadFileBytes(const std::string& path, std::string* bytes);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Registry helpers, for the throw-away prefix only.
+void SetRegString(HKEY root, const char* key, const char* name, const std::string& value, DWORD type = REG_SZ);
+void SetRegBytes(HKEY root, const char* key, const char* name, const void* data, DWORD size, DWORD type);
+void DeleteRegValue(HKEY root, const char* key, const char* name);
+
+// Sets the current user's "Personal" value under both Shell Folders and User Shell Folders
+// (Wine rewrites the first from the second).
+void SetDocumentsValue(const std::string& folder);
+
+} // namespace qt
