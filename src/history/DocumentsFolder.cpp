@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
 constexpr char kInvalidPrompt[] =
     "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
     "[WARNING: Data may be lost if this problem is not resolved]\n\n"

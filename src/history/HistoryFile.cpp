@@ -2,7 +2,6 @@
 #include "history/HistoryFile.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <shlwapi.h>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "history/HistoryList.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/Explorer.h"
 
 namespace {
 
@@ -180,14 +180,11 @@ AppendResult AppendRecords(const DataPath& path, const ByteBuffer& records) {
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
 // selected in the documents folder.
 void ExploreTo(const DataPath& path) {
-    char parameters[kPathBufferSize + 16];
-    std::snprintf(parameters, sizeof parameters, "/select,\"%s\"", path.text);
-    ShellExecuteA(nullptr, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
+    StartExplorer("/select,\"%s\"", path.text);
     char folder[kPathBufferSize];
     std::memcpy(folder, path.text, sizeof folder);
     PathRemoveFileSpecA(folder);
-    std::snprintf(parameters, sizeof parameters, "/select,\"%s\"", folder);
-    ShellExecuteA(nullptr, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
+    StartExplorer("/select,\"%s\"", folder);
 }
 
 } // namespace

@@ -29,8 +29,6 @@ LinkLocation g_linkLocations[kLinkLocationCount] = {};
 
 namespace {
 
-constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
 // The order in which each hive's values are read: the user's five, and the machine's
 // "Common" five before its own five.
 constexpr int kUserReadOrder[] = {0, 1, 2, 3, 4};

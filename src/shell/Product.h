@@ -5,6 +5,10 @@
 // icon, version line of the About box and description of every shortcut.
 inline constexpr char kProductTitle[] = "Quellar v1.27";
 
+// The registry key under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE whose values name the shell
+// folders: the documents folder and the folders that can hold shortcuts to the program.
+inline constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
 // Fixed buffer sizes: paths (MAX_PATH) and numbers read from edit boxes.
 inline constexpr int kPathBufferSize = 260;
 inline constexpr int kNumberBufferSize = 25;

@@ -1,9 +1,6 @@
 // The main window's menu commands.
 #include "timer/Commands.h"
 
-#include <shellapi.h>
-#include <cstdio>
-
 #include "about/AboutBox.h"
 #include "about/WebSite.h"
 #include "history/DataPaths.h"
@@ -11,6 +8,7 @@
 #include "links/LinksDialog.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/Explorer.h"
 #include "timer/BulkSmoke.h"
 #include "timer/MainWindow.h"
 
@@ -32,13 +30,6 @@ bool ConfirmThreeTimes(HWND window, const char* const (&questions)[3]) {
         }
     }
     return true;
-}
-
-// Starts Explorer with the given parameters; whether it started is not examined.
-void StartExplorer(const char* format, const char* path) {
-    char parameters[2 * kPathBufferSize];
-    std::snprintf(parameters, sizeof parameters, format, path);
-    ShellExecuteA(nullptr, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
 }
 
 // Explorer rooted at the data folder, which need not exist yet (the first save creates it).
