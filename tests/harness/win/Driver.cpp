@@ -10,12 +10,6 @@ namespace qt {
 
 namespace {
 
-std::string ClassName(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
 struct EnumContext {
     DWORD pid;
     std::vector<HWND>* windows;
@@ -32,9 +26,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
 }
 
 bool IsBox(HWND window) {
-    return ClassName(window) == "#32770" && GetDlgItem(window, 0xFFFF) && !GetDlgItem(window, IDC_INTERVAL) &&
-           !GetDlgItem(window, IDC_BULK_COUNT) && !GetDlgItem(window, IDC_PROCESS) && !GetDlgItem(window, IDC_URL) &&
-           IsWindowVisible(window);
+    return IsMessageBox(window) && IsWindowVisible(window);
 }
 
 // Icon handles belong to the process that loaded them, so another process's box icon cannot
@@ -93,33 +85,19 @@ UINT IconFromScreen(HWND iconControl) {
     return bestDistance * 3 < secondDistance ? best : 0xFFFFFFFF;
 }
 
-bool Shown(HWND window) {
-    return window && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
 UINT BoxStyle(HWND box) {
-    auto has = [box](int id) { return Shown(GetDlgItem(box, id)); };
-    UINT style = MB_OK;
-    if (has(IDYES) && has(IDNO)) {
-        style = has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
-    } else if (has(IDCANCEL)) {
-        style = MB_OKCANCEL;
-    }
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-            Shown(child)) {
-            // Other tests' windows share the screen and may cover the box: bring it to the top
-            // of a spot of its own and try again until its icon reads clearly.
-            UINT icon = 0xFFFFFFFF;
-            for (int attempt = 0; attempt < 8 && icon == 0xFFFFFFFF; ++attempt) {
-                const int spot = static_cast<int>((GetCurrentProcessId() * 7 + attempt * 53) % 400);
-                SetWindowPos(box, HWND_TOPMOST, spot, spot / 2, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-                RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-                Sleep(100 + attempt * 50);
-                icon = IconFromScreen(child);
-            }
-            style |= icon;
+    UINT style = BoxButtons(box);
+    if (HWND iconControl = BoxIconControl(box)) {
+        // The box may not have painted yet, or may sit under its owner: bring it to the top
+        // and read again until its icon reads clearly.
+        UINT icon = 0xFFFFFFFF;
+        for (int attempt = 0; attempt < 8 && icon == 0xFFFFFFFF; ++attempt) {
+            SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            Sleep(100 + attempt * 50);
+            icon = IconFromScreen(iconControl);
         }
+        style |= icon;
     }
     return style;
 }

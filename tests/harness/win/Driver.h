@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "Boxes.h"
 #include "Prefix.h"
 
 #include <string>

@@ -17,32 +17,10 @@ namespace {
 
 BoxScript* g_current = nullptr;
 
-std::string ClassName(HWND window) {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-// The box may not be on screen yet when it is activated, so visibility is read from the
-// controls' own style bits rather than from IsWindowVisible.
-bool Shown(HWND window) {
-    return window && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-HWND FindChildWithStyle(HWND parent, const char* className, DWORD styleMask, DWORD style) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassName(child) == className &&
-            (static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & styleMask) == style) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 // The message box's icon, matched against the system's shared icons.
 UINT IconStyle(HWND box) {
-    HWND iconControl = FindChildWithStyle(box, "Static", SS_TYPEMASK, SS_ICON);
-    if (!Shown(iconControl)) {
+    HWND iconControl = BoxIconControl(box);
+    if (!iconControl) {
         return 0;
     }
     HICON icon = reinterpret_cast<HICON>(SendMessageA(iconControl, STM_GETICON, 0, 0));
@@ -63,17 +41,6 @@ UINT IconStyle(HWND box) {
     return 0xFFFFFFFF; // an icon, but not one of the system's
 }
 
-UINT ButtonStyle(HWND box) {
-    auto has = [box](int id) { return Shown(GetDlgItem(box, id)); };
-    if (has(IDYES) && has(IDNO)) {
-        return has(IDCANCEL) ? MB_YESNOCANCEL : MB_YESNO;
-    }
-    if (has(IDRETRY)) {
-        return has(IDABORT) ? MB_ABORTRETRYIGNORE : MB_RETRYCANCEL;
-    }
-    return has(IDCANCEL) ? MB_OKCANCEL : MB_OK;
-}
-
 int SafestButton(HWND box) {
     for (int id : {IDNO, IDCANCEL, IDOK}) {
         if (Shown(GetDlgItem(box, id))) {
@@ -85,29 +52,11 @@ int SafestButton(HWND box) {
 
 } // namespace
 
-bool IsMessageBox(HWND window) {
-    if (ClassName(window) != "#32770" || window == g_app.mainWindow) {
-        return false;
-    }
-    // A message box's text is a static with id 0xFFFF, and it has none of the program's own
-    // dialog controls.
-    HWND text = GetDlgItem(window, 0xFFFF);
-    if (!text || ClassName(text) != "Static") {
-        return false;
-    }
-    for (int own : {IDC_BULK_COUNT, IDC_PROCESS, IDC_URL, IDC_INTERVAL}) {
-        if (GetDlgItem(window, own)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 SeenBox DescribeBox(HWND box) {
     SeenBox seen;
     seen.text = Text(GetDlgItem(box, 0xFFFF));
     seen.caption = Text(box);
-    seen.style = ButtonStyle(box) | IconStyle(box);
+    seen.style = BoxButtons(box) | IconStyle(box);
     seen.owner = GetWindow(box, GW_OWNER);
     return seen;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Boxes.h"
 #include "Prefix.h"
 
 #include <functional>
@@ -67,8 +68,6 @@ private:
     BoxScript* previous_ = nullptr;
 };
 
-// True for a message box (as opposed to a dialog from the program's templates).
-bool IsMessageBox(HWND window);
 SeenBox DescribeBox(HWND box);
 // Posts a click of the button with this identifier to a dialog or message box.
 void PostClick(HWND dialog, int id);
