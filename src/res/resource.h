@@ -13,8 +13,9 @@
 #define IDR_TRAY_MENU               112
 #define IDR_HISTORY_MENU            113
 
-// Icon
+// Icons: the application's, and the notification icon's while Smoke! is allowed
 #define IDI_APP                     108
+#define IDI_DUE                     115
 
 // Controls of the main window
 #define IDC_HISTORY                 1019
@@ -63,6 +64,7 @@
 #define ID_CLEAR_HISTORY            40010
 #define ID_OPEN_DATA_FOLDER         40011
 #define ID_BULK_SMOKE               40012
+#define ID_BALLOONS                 40013
 
 #ifndef IDC_STATIC
 #define IDC_STATIC                  (-1)

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "shell/Product.h"
+#include "timer/CounterClock.h"
 
-// The notification icon record in its first, 88-byte form (the layout that every version of
-// the shell accepts). Passed to Shell_NotifyIconA through a cast.
+// The notification icon record in its second, 488-byte form, which adds the balloon. Every
+// call uses this form, so the shell always gets the size it was told. Passed to
+// Shell_NotifyIconA through a cast.
 struct TrayIconRecord {
     DWORD cbSize;
     HWND hWnd;
@@ -15,7 +17,13 @@ struct TrayIconRecord {
     UINT uFlags;
     UINT uCallbackMessage;
     HICON hIcon;
-    CHAR szTip[64];
+    CHAR szTip[128];
+    DWORD dwState;
+    DWORD dwStateMask;
+    CHAR szInfo[256];
+    UINT uTimeout;
+    CHAR szInfoTitle[64];
+    DWORD dwInfoFlags;
 };
 
 // Private window messages.
@@ -27,8 +35,13 @@ struct AppState {
     HINSTANCE instance = nullptr;       // module holding the resources
     HWND mainWindow = nullptr;          // the main window
     HICON appIcon = nullptr;            // IDI_APP, for dialogs and the notification icon
-    TrayIconRecord trayIcon = {};       // the record of the last add
+    HICON dueIcon = nullptr;            // IDI_DUE, the notification icon while Smoke! is allowed
+    TrayIconRecord trayIcon = {};       // the record of the last add; hWnd is null until the first
+    bool trayShowsDue = false;          // the icon and tip that the next add or update shows
+    char trayTip[128] = {};
+    bool balloonsOn = true;             // the icon's balloon when the wait is over
     uint32_t minutesElapsed = 0;        // minutes since the last recorded cigarette
+    CounterClock counterClock = {};     // the clock time counted into minutesElapsed
     int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
     int32_t nextEntryNumber = 1;        // number of the next history row

@@ -9,6 +9,10 @@ inline constexpr char kProductTitle[] = "Quellar v1.27";
 // folders: the documents folder and the folders that can hold shortcuts to the program.
 inline constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
+// The per-user key under HKEY_CURRENT_USER, named for the maker and the program, that holds
+// the program's one setting.
+inline constexpr char kSettingsKey[] = "Software\\Velloran\\Quellar";
+
 // Fixed buffer sizes: paths (MAX_PATH) and numbers read from edit boxes.
 inline constexpr int kPathBufferSize = 260;
 inline constexpr int kNumberBufferSize = 25;

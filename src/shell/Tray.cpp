@@ -1,4 +1,5 @@
-// The notification icon, its re-add after the shell restarts, and the two pop-up menus.
+// The notification icon, its tip, image and balloon, its re-add after the shell restarts, and
+// the two pop-up menus.
 #include "shell/Tray.h"
 
 #include <commctrl.h>
@@ -7,19 +8,45 @@
 
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/NotifyShell.h"
+#include "shell/Settings.h"
 
-static_assert(sizeof(TrayIconRecord) == 88, "the notification icon record must keep its 88-byte first form");
+static_assert(sizeof(TrayIconRecord) == 488, "the notification icon record must keep its 488-byte second form");
 
 namespace {
 
+constexpr UINT kBalloonTimeoutMs = 20000;
+
 BOOL NotifyIcon(DWORD action) {
-    return Shell_NotifyIconA(action, reinterpret_cast<PNOTIFYICONDATAA>(&g_app.trayIcon));
+    return NotifyShell(action, &g_app.trayIcon);
+}
+
+bool IconAdded() {
+    return g_app.trayIcon.hWnd != nullptr;
+}
+
+// The image for the state last shown; the second icon is loaded when first needed.
+HICON TrayImage() {
+    if (!g_app.trayShowsDue) {
+        return g_app.appIcon;
+    }
+    if (g_app.dueIcon == nullptr) {
+        g_app.dueIcon = LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_DUE));
+    }
+    return g_app.dueIcon;
+}
+
+const char* TrayTip() {
+    return g_app.trayTip[0] != '\0' ? g_app.trayTip : kProductTitle;
 }
 
 } // namespace
 
 void AddTrayIcon(bool first) {
     if (!first) {
+        if (!IconAdded()) {
+            return; // start-up adds the first icon, once the main window exists
+        }
         NotifyIcon(NIM_DELETE);
     }
     TrayIconRecord& icon = g_app.trayIcon;
@@ -29,8 +56,8 @@ void AddTrayIcon(bool first) {
     icon.uID = TRAY_ICON_ID;
     icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     icon.uCallbackMessage = WM_TRAYNOTIFY;
-    icon.hIcon = g_app.appIcon;
-    lstrcpynA(icon.szTip, kProductTitle, sizeof icon.szTip);
+    icon.hIcon = TrayImage();
+    lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
     NotifyIcon(NIM_ADD);
 }
 
@@ -38,9 +65,50 @@ void RemoveTrayIcon() {
     NotifyIcon(NIM_DELETE);
 }
 
+void ShowTrayState(bool smokeAllowed, const char* tip) {
+    g_app.trayShowsDue = smokeAllowed;
+    lstrcpynA(g_app.trayTip, tip, sizeof g_app.trayTip);
+    if (!IconAdded()) {
+        return; // the first add shows it
+    }
+    TrayIconRecord& icon = g_app.trayIcon;
+    HICON image = TrayImage();
+    // Most minutes change only the tip, and some changes none: the shell hears only of changes.
+    if (icon.hIcon == image && std::strcmp(icon.szTip, TrayTip()) == 0) {
+        return;
+    }
+    icon.hIcon = image;
+    lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
+    NotifyIcon(NIM_MODIFY);
+}
+
+void ShowTrayBalloon(const char* text) {
+    if (!g_app.balloonsOn || !IconAdded()) {
+        return;
+    }
+    TrayIconRecord& icon = g_app.trayIcon;
+    icon.uFlags |= NIF_INFO;
+    lstrcpynA(icon.szInfo, text, sizeof icon.szInfo);
+    lstrcpynA(icon.szInfoTitle, kProductTitle, sizeof icon.szInfoTitle);
+    icon.uTimeout = kBalloonTimeoutMs;
+    icon.dwInfoFlags = NIIF_INFO;
+    NotifyIcon(NIM_MODIFY);
+    // Later updates and re-adds must not show the balloon again.
+    icon.uFlags &= ~static_cast<UINT>(NIF_INFO);
+    icon.szInfo[0] = '\0';
+}
+
+void ToggleBalloons() {
+    g_app.balloonsOn = !g_app.balloonsOn;
+    WriteBalloonSetting(g_app.balloonsOn);
+}
+
 void ShowPopupMenu(HWND window, UINT menuId) {
     HMENU menu = LoadMenuA(g_app.instance, MAKEINTRESOURCEA(menuId));
     HMENU popup = GetSubMenu(menu, 0);
+    if (menuId == IDR_TRAY_MENU) {
+        CheckMenuItem(popup, ID_BALLOONS, MF_BYCOMMAND | (g_app.balloonsOn ? MF_CHECKED : MF_UNCHECKED));
+    }
     POINT cursor = {};
     GetCursorPos(&cursor);
     // A pop-up owned by a window that is not in the foreground would not close when the user
@@ -58,6 +126,7 @@ void HandleTrayNotify(HWND window, WPARAM iconId, LPARAM mouseMessage) {
     }
     switch (mouseMessage) {
     case WM_LBUTTONUP:
+    case NIN_BALLOONUSERCLICK:
         ShowWindow(window, SW_SHOWNORMAL);
         SetForegroundWindow(window);
         UpdateWindow(window);

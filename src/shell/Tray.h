@@ -1,4 +1,5 @@
-// The notification icon, its re-add after the shell restarts, and the two pop-up menus.
+// The notification icon, its tip, image and balloon, its re-add after the shell restarts, and
+// the two pop-up menus.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +9,14 @@
 void AddTrayIcon(bool first);
 // Removes the icon of the last add (at shut-down).
 void RemoveTrayIcon();
+
+// The icon's image (the second icon while Smoke! is allowed) and tip. Until the first add
+// they are only kept for it; after it the shell is told of any change.
+void ShowTrayState(bool smokeAllowed, const char* tip);
+// One balloon from the icon, unless balloons are turned off or there is no icon yet.
+void ShowTrayBalloon(const char* text);
+// The icon menu's item: turns balloons off or on, and remembers the choice.
+void ToggleBalloons();
 
 // Opens a pop-up menu resource at the cursor; the chosen command reaches `window` as
 // WM_COMMAND. Returns once the menu has closed.

@@ -29,8 +29,8 @@ void OnOk(HWND dialog) {
     for (int32_t i = 0; i < count; ++i) {
         AddHistoryEntry(mainWindow, EntryKind::Bulk, share, false);
     }
-    g_app.minutesElapsed = 0;
-    UpdateStatusLine(mainWindow);
+    RestartCounter(mainWindow);
+    RefreshTray(mainWindow);
     EndDialog(dialog, 0);
 }
 

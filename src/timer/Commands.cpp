@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Explorer.h"
+#include "shell/Tray.h"
 #include "timer/BulkSmoke.h"
 #include "timer/MainWindow.h"
 
@@ -75,9 +76,13 @@ void HandleMenuCommand(HWND window, WORD id) {
             "Reset?\n\nContinue?", "Reset?\n\nAre you sure?", "Reset?\n\nAre you really sure?"};
         if (ConfirmThreeTimes(window, questions)) {
             ResetControls(window);
+            RefreshTray(window);
         }
         break;
     }
+    case ID_BALLOONS:
+        ToggleBalloons();
+        break;
     case ID_OPEN_MAIN_WINDOW:
         ShowWindow(window, SW_SHOWNORMAL);
         break;

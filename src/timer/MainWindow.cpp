@@ -9,11 +9,14 @@
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Dress.h"
+#include "shell/Settings.h"
 #include "shell/Tray.h"
 #include "timer/Commands.h"
 #include "timer/IntervalRules.h"
 #include "timer/MinuteTimer.h"
 #include "timer/NumberText.h"
+#include "timer/TrayText.h"
+#include "timer/UptimeClock.h"
 
 namespace {
 
@@ -50,20 +53,24 @@ void OnInitDialog(HWND window) {
     WriteInterval(window, g_app.defaultInterval);
     SetUpHistoryList(window);
     StartTimerOrQuit(window);
+    RestartCounting(&g_app.counterClock, UptimeMilliseconds());
     UpdateStatusLine(window);
     ShowWindow(window, SW_HIDE);
+    g_app.balloonsOn = ReadBalloonSetting();
     LoadHistory(window);
+    RefreshTray(window);
 }
 
-void OnTick(HWND window) {
-    g_app.minutesElapsed = AdvanceCounter(g_app.minutesElapsed, g_app.intervalCeiling);
-    UpdateStatusLine(window);
-
+// The due test and the box following the counter, as every tick applies them. True when this
+// tick ends the wait: Smoke! was disabled and is enabled now. Later minutes of the same
+// interval find it enabled already.
+bool TickRules(HWND window) {
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
     if (!IntervalHasPassed(interval, g_app.minutesElapsed)) {
-        return;
+        return false;
     }
+    const bool waitEnds = !IsWindowEnabled(GetDlgItem(window, IDC_SMOKE));
     ResetControls(window);
 
     // The box follows the counter; keep a caret that sat after the last digit after it.
@@ -78,6 +85,25 @@ void OnTick(HWND window) {
     ShiftSelection(std::strlen(text), std::strlen(counter), &selStart, &selEnd);
     SetWindowTextA(box, counter);
     SendMessageA(box, EM_SETSEL, selStart, selEnd);
+    return waitEnds;
+}
+
+// A tick, or a catch-up after a resume: the counter follows the clock, so minutes spent asleep
+// or behind a late timer message count at once. A catch-up that finds no minute to add
+// changes nothing.
+void OnTick(HWND window, bool tick) {
+    const uint32_t counter = FollowClock(&g_app.counterClock, UptimeMilliseconds(), g_app.minutesElapsed, tick,
+                                         g_app.intervalCeiling);
+    if (!tick && counter == g_app.minutesElapsed) {
+        return;
+    }
+    g_app.minutesElapsed = counter;
+    UpdateStatusLine(window);
+    const bool waitEnds = TickRules(window);
+    RefreshTray(window);
+    if (waitEnds) {
+        ShowTrayBalloon(kSmokeAllowedBalloon); // after the icon shows the new state
+    }
 }
 
 // Smoke! and Cheat share their steps; only the new interval and the buttons differ.
@@ -98,14 +124,19 @@ void OnPress(HWND window, EntryKind kind) {
     }
     Enable(window, IDC_INTERVAL, false);
 
-    g_app.minutesElapsed = 0;
-    UpdateStatusLine(window);
+    RestartCounter(window);
+    RefreshTray(window);
     SendMessageA(GetDlgItem(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
     StartTimerOrQuit(window);
 }
 
-void OnCommand(HWND window, WORD id) {
+void OnCommand(HWND window, WORD id, WORD code) {
     switch (id) {
+    case IDC_INTERVAL:
+        if (code == EN_CHANGE) {
+            RefreshTray(window); // the tip shows the interval as typed
+        }
+        break;
     case IDC_SMOKE:
         OnPress(window, EntryKind::Smoke);
         break;
@@ -126,6 +157,21 @@ void UpdateStatusLine(HWND window) {
     SetWindowTextA(GetDlgItem(window, IDC_STATUS), text);
 }
 
+void RestartCounter(HWND window) {
+    g_app.minutesElapsed = 0;
+    RestartCounting(&g_app.counterClock, UptimeMilliseconds());
+    UpdateStatusLine(window);
+}
+
+void RefreshTray(HWND window) {
+    char text[kNumberBufferSize];
+    const int32_t interval = ReadInterval(window, text);
+    const bool smokeAllowed = IsWindowEnabled(GetDlgItem(window, IDC_SMOKE)) != FALSE;
+    char tip[sizeof g_app.trayTip];
+    FormatTrayTip(smokeAllowed, g_app.minutesElapsed, interval, tip, sizeof tip);
+    ShowTrayState(smokeAllowed, tip);
+}
+
 void ResetControls(HWND window) {
     Enable(window, IDC_SMOKE, true);
     Enable(window, IDC_CHEAT, false);
@@ -140,10 +186,15 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         OnInitDialog(window);
         break;
     case WM_TIMER:
-        OnTick(window);
+        OnTick(window, true);
+        break;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND || wParam == PBT_APMRESUMECRITICAL) {
+            OnTick(window, false); // back from sleep: count the minutes it lasted now, not at the next tick
+        }
         break;
     case WM_COMMAND:
-        OnCommand(window, LOWORD(wParam));
+        OnCommand(window, LOWORD(wParam), HIWORD(wParam));
         break;
     case WM_CLOSE:
         ShowWindow(window, SW_HIDE); // closing only hides: the program lives on in the notification area

@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# Turns the text pixel map app-icon.txt into a Windows .ico file of 16-colour images.
+# Turns a text pixel map (app-icon.txt, due-icon.txt) into a Windows .ico file of 16-colour images.
 # Usage: make-icon.pl MAP.txt OUT.ico
 # The map holds one block per image: a line "size N", then N rows of N characters, each a
 # hex digit naming a colour of the standard 16-colour palette or "." for a transparent pixel.
