@@ -76,8 +76,8 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     const MenuItem sep = {"-", 0, false};
     const PopupMenu menus[] = {
         {IDR_TRAY_MENU, "NI_MENU",
-         {sep, sep, {"Quellar", ID_MENU_TITLE, true}, sep, sep, {"Open Main Window", ID_OPEN_MAIN_WINDOW, false}, sep,
-          {"Exit", ID_EXIT, false}}},
+         {sep, sep, {"Quellar", ID_MENU_TITLE, true}, sep, sep, {"Show Balloons", ID_BALLOONS, false},
+          {"Open Main Window", ID_OPEN_MAIN_WINDOW, false}, sep, {"Exit", ID_EXIT, false}}},
         {IDR_HISTORY_MENU, "LV_MENU",
          {sep, sep, {"Quellar History", ID_MENU_TITLE, true}, sep, sep, {"Clear History", ID_CLEAR_HISTORY, false}}},
     };

@@ -55,13 +55,13 @@ protected:
 TEST_F(TrayTest, AddsOneIconAndReAddsWithoutDoubling) {
     AddTrayIcon(true);
     const TrayIconRecord& icon = g_app.trayIcon;
-    EXPECT_EQ(icon.cbSize, 88u);
+    EXPECT_EQ(icon.cbSize, 488u);
     EXPECT_EQ(icon.hWnd, window);
     EXPECT_EQ(icon.uID, TRAY_ICON_ID);
     EXPECT_EQ(icon.uFlags, 7u);
     EXPECT_EQ(icon.uCallbackMessage, WM_TRAYNOTIFY);
     EXPECT_EQ(icon.hIcon, g_app.appIcon);
-    EXPECT_STREQ(icon.szTip, "Quellar v1.27");
+    EXPECT_STREQ(icon.szTip, "Quellar v1.27\n0 of 9999999 minutes");
     EXPECT_TRUE(IconExists());
 
     for (int i = 0; i < 3; ++i) {
@@ -118,6 +118,71 @@ TEST_F(TrayTest, RightButtonUpOpensTheTrayMenu) {
     Notify(WM_RBUTTONUP);
     EXPECT_EQ(qt::DrainKeys(), 0);
     qt::Pump(200);
+}
+
+// The check mark of Show Balloons, read from the tray menu as it opens.
+UINT g_balloonsState = 0;
+WNDPROC g_mainProc = nullptr;
+LRESULT CALLBACK ReadMenuOnOpen(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENUPOPUP) {
+        g_balloonsState = GetMenuState(reinterpret_cast<HMENU>(wParam), ID_BALLOONS, MF_BYCOMMAND);
+    }
+    return CallWindowProcA(g_mainProc, window, message, wParam, lParam);
+}
+
+TEST_F(TrayTest, ShowBalloonsIsCheckedWhileOnAndRememberedAcrossARestart) {
+    constexpr char kKey[] = "Software\\Velloran\\Quellar";
+    qt::DeleteRegValue(HKEY_CURRENT_USER, kKey, "Balloons");
+    auto restart = [&] {
+        DestroyWindow(window);
+        qt::ResetAppState();
+        window = qt::CreateMainWindow();
+        g_mainProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ReadMenuOnOpen)));
+    };
+    // Opens the tray menu with these keys and says whether Show Balloons was checked.
+    auto checkedWith = [&](const std::vector<WORD>& keys) {
+        g_balloonsState = 0xFFFFFFFF;
+        qt::PostMenuKeys(window, keys);
+        Notify(WM_RBUTTONUP);
+        EXPECT_EQ(qt::DrainKeys(), 0);
+        EXPECT_NE(g_balloonsState, 0xFFFFFFFF) << "no menu opened";
+        return (g_balloonsState & MF_CHECKED) != 0;
+    };
+    auto stored = [&]() -> std::string {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+            return "none";
+        }
+        DWORD type = 0, value = 0, size = sizeof value;
+        const LONG result = RegQueryValueExA(key, "Balloons", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        RegCloseKey(key);
+        return result != ERROR_SUCCESS ? "none" : type == REG_DWORD ? std::to_string(value) : "bad type";
+    };
+    const std::vector<WORD> choose = {VK_UP, VK_UP, VK_UP, VK_RETURN}; // Exit, Open Main Window, Show Balloons
+
+    restart();
+    EXPECT_TRUE(checkedWith({VK_ESCAPE})) << "on by default";
+    EXPECT_EQ(stored(), "none") << "nothing is written until the user chooses";
+    EXPECT_TRUE(checkedWith(choose));
+    qt::Pump(100); // the chosen command is posted
+    EXPECT_FALSE(g_app.balloonsOn);
+    EXPECT_EQ(stored(), "0");
+    EXPECT_FALSE(checkedWith({VK_ESCAPE}));
+
+    restart();
+    EXPECT_FALSE(g_app.balloonsOn);
+    EXPECT_FALSE(checkedWith(choose));
+    qt::Pump(100);
+    EXPECT_EQ(stored(), "1");
+    restart();
+    EXPECT_TRUE(checkedWith({VK_ESCAPE}));
+
+    // A value of another type is no choice: the default holds.
+    qt::SetRegString(HKEY_CURRENT_USER, kKey, "Balloons", "0");
+    restart();
+    EXPECT_TRUE(g_app.balloonsOn);
+    qt::DeleteRegValue(HKEY_CURRENT_USER, kKey, "Balloons");
 }
 
 TEST_F(TrayTest, OtherIdentifiersAndMessagesOpenNoMenu) {
