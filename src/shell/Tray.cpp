@@ -15,7 +15,7 @@ static_assert(sizeof(TrayIconRecord) == 488, "the notification icon record must 
 
 namespace {
 
-constexpr UINT kBalloonTimeoutMs = 20000;
+constexpr UINT kBalloonTimeoutMs = 10000; // the shortest that the shell honours
 
 BOOL NotifyIcon(DWORD action) {
     return NotifyShell(action, &g_app.trayIcon);

@@ -1,6 +1,6 @@
 // Takes the README's screenshots: started inside a Wine virtual desktop, it starts Quellar.exe
 // there, drives it through its windows as a person would meet them (the icon in the task bar,
-// its pop-up menu, the main window, the dialogs) and copies each scene off the screen into a
+// its tip, its pop-up menu, its balloon, the main window, the dialogs) and copies each scene off the screen into a
 // .bmp file. scripts/screenshots.sh prepares the prefix and turns the files into PNGs.
 //   shot_driver.exe QUELLAR_EXE OUT_FOLDER
 // Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
@@ -32,23 +32,27 @@ std::string ClassName(HWND window) {
 
 struct Search {
     std::vector<HWND> found;
+    bool anyProcess = false;
 };
 
 BOOL CALLBACK CollectQuellarWindow(HWND window, LPARAM param) {
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (pid == g_pid) {
-        reinterpret_cast<Search*>(param)->found.push_back(window);
+    Search* search = reinterpret_cast<Search*>(param);
+    if (search->anyProcess || pid == g_pid) {
+        search->found.push_back(window);
     }
     return TRUE;
 }
 
-// Waits for a visible top-level window of Quellar's that `matches`; null on time-out.
+// Waits for a visible top-level window of Quellar's (or, with `anyProcess`, of any program,
+// such as the shell's tips) that `matches`; null on time-out.
 template <typename Match>
-HWND WaitForWindow(Match matches, bool visible = true, DWORD timeoutMs = 10000) {
+HWND WaitForWindow(Match matches, bool visible = true, DWORD timeoutMs = 10000, bool anyProcess = false) {
     const DWORD start = GetTickCount();
     do {
         Search search;
+        search.anyProcess = anyProcess;
         EnumWindows(CollectQuellarWindow, reinterpret_cast<LPARAM>(&search));
         for (HWND window : search.found) {
             if ((!visible || IsWindowVisible(window)) && matches(window)) {
@@ -65,9 +69,9 @@ HWND DialogWith(int controlId, bool visible = true) {
         [controlId](HWND w) { return ClassName(w) == "#32770" && GetDlgItem(w, controlId) != nullptr; }, visible);
 }
 
-void WaitGone(HWND window) {
+void WaitGone(HWND window, DWORD timeoutMs = 5000) {
     const DWORD start = GetTickCount();
-    while (IsWindow(window) && IsWindowVisible(window) && GetTickCount() - start < 5000) {
+    while (IsWindow(window) && IsWindowVisible(window) && GetTickCount() - start < timeoutMs) {
         Sleep(20);
     }
 }
@@ -152,6 +156,26 @@ HWND OpenTrayMenu(HWND main) {
     return WaitForWindow([](HWND w) { return ClassName(w) == "#32768"; });
 }
 
+// The shell's tip window over the icon, or its balloon (a tip of the balloon style).
+HWND WaitForShellTip(bool balloon) {
+    return WaitForWindow(
+        [balloon](HWND w) {
+            const bool isBalloon = (GetWindowLongA(w, GWL_STYLE) & 0x40 /* TTS_BALLOON */) != 0;
+            return ClassName(w) == "tooltips_class32" && isBalloon == balloon;
+        },
+        true, 10000, true);
+}
+
+// Moves the mouse as a person would, so that the window under it sees the move.
+void MoveMouse(POINT to) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(to.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(to.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
 bool Enabled(HWND main, int id) { return IsWindowEnabled(GetDlgItem(main, id)) != FALSE; }
 
 // Minute ticks, as the timer would deliver them, until Smoke! is enabled.
@@ -214,6 +238,22 @@ bool Run(const std::string& quellar) {
     Settle();
     Capture(RECT{bar.right - 120, bar.top - 24, bar.right, bar.bottom}, "tray-icon", 2);
 
+    // 1b. Its tip, with the mouse resting on the icon: the counter against the interval,
+    // enlarged twice like the icon.
+    MoveMouse(POINT{icon.x - 2, icon.y - 2});
+    MoveMouse(icon);
+    HWND tip = WaitForShellTip(false);
+    if (!tip) {
+        Log("the notification icon's tip did not show");
+        return false;
+    }
+    Settle();
+    RECT tipRect = {};
+    GetWindowRect(tip, &tipRect);
+    Capture(Union(Grow(tipRect, 8), RECT{tipRect.left - 8, bar.top, bar.right, bar.bottom}), "tray-tip", 2);
+    MoveMouse(POINT{bar.left + 300, bar.top - 250});
+    WaitGone(tip);
+
     // 2. Its pop-up menu, opened by a right click. The menu opens at the cursor, pushed back
     // inside the screen, so the menu is opened once to learn its size and then again with the
     // cursor just above and left of the icon, as a shell that keeps menus off its task bar
@@ -240,12 +280,26 @@ bool Run(const std::string& quellar) {
     WaitGone(menu);
     SetCursorPos(bar.left + 300, bar.top - 250);
 
-    // 3. The main window in the due state: one cigarette smoked in this run, and the next
-    // interval passed as well, so that Smoke! is enabled again.
+    // 3. The balloon at the end of the wait, from the icon that now shows that Smoke! is
+    // allowed. Balloons are then turned off from the menu, so that the next wait ends quietly.
     if (!TickUntilDue(main)) {
         Log("Smoke! never became enabled");
         return false;
     }
+    HWND balloon = WaitForShellTip(true);
+    if (!balloon) {
+        Log("no balloon when Smoke! became enabled");
+        return false;
+    }
+    Settle();
+    RECT balloonRect = {};
+    GetWindowRect(balloon, &balloonRect);
+    Capture(Union(Grow(balloonRect, 8), RECT{balloonRect.left - 8, bar.top, bar.right, bar.bottom}), "tray-balloon");
+    PostMessageA(main, WM_COMMAND, ID_BALLOONS, 0);
+    WaitGone(balloon, 40000);
+
+    // 4. The main window in the due state: one cigarette smoked in this run, and the next
+    // interval passed as well, so that Smoke! is enabled again.
     Press(main, IDC_SMOKE);
     Sleep(300);
     if (!TickUntilDue(main)) {
@@ -262,7 +316,7 @@ bool Run(const std::string& quellar) {
     GetWindowRect(main, &mainRect);
     Capture(mainRect, "main-window");
 
-    // 4. The main window's "Quellar" menu, opened from the keyboard (the menu bar's first
+    // 5. The main window's "Quellar" menu, opened from the keyboard (the menu bar's first
     // menu, then one to the right, then down).
     PostMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, 0);
     Sleep(200);
@@ -282,7 +336,7 @@ bool Run(const std::string& quellar) {
     WaitGone(barMenu);
     Sleep(200);
 
-    // 5. Bulk Smoke, over the main window.
+    // 6. Bulk Smoke, over the main window.
     PostMessageA(main, WM_COMMAND, ID_BULK_SMOKE, 0);
     HWND bulk = DialogWith(IDC_BULK_COUNT);
     if (!bulk) {
@@ -297,7 +351,7 @@ bool Run(const std::string& quellar) {
     Press(bulk, IDCANCEL);
     WaitGone(bulk);
 
-    // 6. The Links dialog.
+    // 7. The Links dialog.
     PostMessageA(main, WM_COMMAND, ID_LINKS, 0);
     HWND links = DialogWith(IDC_PROCESS);
     if (!links) {
@@ -315,7 +369,7 @@ bool Run(const std::string& quellar) {
     Press(links, IDOK);
     WaitGone(links);
 
-    // 7. The About box.
+    // 8. The About box.
     PostMessageA(main, WM_COMMAND, ID_ABOUT, 0);
     HWND about = DialogWith(IDC_VISIT);
     if (!about) {
