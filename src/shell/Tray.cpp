@@ -21,6 +21,16 @@ BOOL NotifyIcon(DWORD action) {
     return NotifyShell(action, &g_app.trayIcon);
 }
 
+constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+
+// Tells the shell of the parts named by `flags` only. The record keeps the flags of an add, so
+// that a re-add after the shell restarts never shows a balloon again.
+void ModifyIcon(UINT flags) {
+    g_app.trayIcon.uFlags = flags;
+    NotifyIcon(NIM_MODIFY);
+    g_app.trayIcon.uFlags = kAddFlags;
+}
+
 bool IconAdded() {
     return g_app.trayIcon.hWnd != nullptr;
 }
@@ -54,7 +64,7 @@ void AddTrayIcon(bool first) {
     icon.cbSize = sizeof icon;
     icon.hWnd = g_app.mainWindow;
     icon.uID = TRAY_ICON_ID;
-    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    icon.uFlags = kAddFlags;
     icon.uCallbackMessage = WM_TRAYNOTIFY;
     icon.hIcon = TrayImage();
     lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
@@ -73,13 +83,20 @@ void ShowTrayState(bool smokeAllowed, const char* tip) {
     }
     TrayIconRecord& icon = g_app.trayIcon;
     HICON image = TrayImage();
-    // Most minutes change only the tip, and some changes none: the shell hears only of changes.
-    if (icon.hIcon == image && std::strcmp(icon.szTip, TrayTip()) == 0) {
-        return;
+    // Most minutes change only the tip, and some changes nothing: the shell hears only of what
+    // changed, since handing it an image costs it a copy of the bitmaps.
+    UINT changed = 0;
+    if (icon.hIcon != image) {
+        icon.hIcon = image;
+        changed |= NIF_ICON;
     }
-    icon.hIcon = image;
-    lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
-    NotifyIcon(NIM_MODIFY);
+    if (std::strcmp(icon.szTip, TrayTip()) != 0) {
+        lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
+        changed |= NIF_TIP;
+    }
+    if (changed != 0) {
+        ModifyIcon(changed);
+    }
 }
 
 void ShowTrayBalloon(const char* text) {
@@ -87,15 +104,11 @@ void ShowTrayBalloon(const char* text) {
         return;
     }
     TrayIconRecord& icon = g_app.trayIcon;
-    icon.uFlags |= NIF_INFO;
     lstrcpynA(icon.szInfo, text, sizeof icon.szInfo);
     lstrcpynA(icon.szInfoTitle, kProductTitle, sizeof icon.szInfoTitle);
     icon.uTimeout = kBalloonTimeoutMs;
     icon.dwInfoFlags = NIIF_INFO;
-    NotifyIcon(NIM_MODIFY);
-    // Later updates and re-adds must not show the balloon again.
-    icon.uFlags &= ~static_cast<UINT>(NIF_INFO);
-    icon.szInfo[0] = '\0';
+    ModifyIcon(NIF_INFO);
 }
 
 void ToggleBalloons() {

@@ -59,7 +59,18 @@ protected:
     }
 
     const TrayIconRecord& Last() const { return g_calls.back().record; }
-    std::string Tip() const { return Last().szTip; }
+    // What the shell shows now: the tip and image of the last call that handed it each.
+    const TrayIconRecord& LastWith(UINT flag) const {
+        for (size_t i = g_calls.size(); i > 0; --i) {
+            if ((g_calls[i - 1].record.uFlags & flag) != 0) {
+                return g_calls[i - 1].record;
+            }
+        }
+        ADD_FAILURE() << "the shell was never handed flag " << flag;
+        return g_calls.front().record;
+    }
+    std::string Tip() const { return LastWith(NIF_TIP).szTip; }
+    HICON Image() const { return LastWith(NIF_ICON).hIcon; }
     size_t Balloons() const {
         size_t count = 0;
         for (const ShellCall& call : g_calls) {
@@ -120,7 +131,7 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
         step.act();
         EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_MODIFY));
         EXPECT_EQ(Tip(), step.tip);
-        EXPECT_EQ(Last().hIcon, step.due ? dueIcon : g_app.appIcon);
+        EXPECT_EQ(Image(), step.due ? dueIcon : g_app.appIcon);
         EXPECT_EQ(qt::IsEnabled(window, IDC_SMOKE), step.due);
     }
     // Only the due tick brought a balloon: Reset Controls is the user's own doing.
@@ -136,7 +147,7 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     AddTrayIcon(false);
     EXPECT_EQ(g_calls[g_calls.size() - 2].action, static_cast<DWORD>(NIM_DELETE));
     EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_ADD));
-    EXPECT_EQ(Tip(), "Quellar v1.27\nSmoke! is allowed (0 minutes)");
+    EXPECT_EQ(Last().szTip, std::string("Quellar v1.27\nSmoke! is allowed (0 minutes)"));
     EXPECT_EQ(Last().hIcon, dueIcon);
     EXPECT_EQ(Last().uFlags, 7u);
 }
@@ -163,15 +174,19 @@ TEST_F(TrayStateTest, OneBalloonPerIntervalAndNoneWhileTurnedOff) {
     qt::Tick(window, 2);
     ASSERT_EQ(Balloons(), 1u);
     const TrayIconRecord& balloon = Last();
-    EXPECT_EQ(balloon.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_INFO));
+    EXPECT_EQ(balloon.uFlags, static_cast<UINT>(NIF_INFO));
     EXPECT_STREQ(balloon.szInfo, kBalloon);
     EXPECT_STREQ(balloon.szInfoTitle, "Quellar v1.27");
     EXPECT_EQ(balloon.dwInfoFlags, static_cast<DWORD>(NIIF_INFO));
-    EXPECT_EQ(balloon.hIcon, dueIcon); // the balloon comes from the icon as it now shows
+    // The due tick handed the shell the new image and tip first, then the balloon alone.
+    const TrayIconRecord& state = g_calls[g_calls.size() - 2].record;
+    EXPECT_EQ(state.uFlags, static_cast<UINT>(NIF_ICON | NIF_TIP));
+    EXPECT_EQ(state.hIcon, dueIcon);
 
+    // Later minutes change only the tip.
     qt::Tick(window, 5);
     EXPECT_EQ(Balloons(), 1u);
-    EXPECT_EQ(Last().uFlags & NIF_INFO, 0u);
+    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_TIP));
 
     // The next interval (8 after Smoke! at 7) brings the second.
     qt::Press(window, IDC_SMOKE);
@@ -185,7 +200,7 @@ TEST_F(TrayStateTest, OneBalloonPerIntervalAndNoneWhileTurnedOff) {
     qt::Press(window, IDC_SMOKE);
     qt::Tick(window, 11);
     EXPECT_TRUE(qt::IsEnabled(window, IDC_SMOKE));
-    EXPECT_EQ(Last().hIcon, dueIcon);
+    EXPECT_EQ(Image(), dueIcon);
     EXPECT_EQ(Balloons(), 2u);
     // And on again.
     qt::Command(window, ID_BALLOONS);
