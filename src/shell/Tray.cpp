@@ -23,12 +23,11 @@ BOOL NotifyIcon(DWORD action) {
 
 constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
-// Tells the shell of the parts named by `flags` only. The record keeps the flags of an add, so
-// that a re-add after the shell restarts never shows a balloon again.
+// Tells the shell of the parts named by `flags` only. A re-add fills the record afresh, so a
+// balloon once shown never comes back with it.
 void ModifyIcon(UINT flags) {
     g_app.trayIcon.uFlags = flags;
     NotifyIcon(NIM_MODIFY);
-    g_app.trayIcon.uFlags = kAddFlags;
 }
 
 bool IconAdded() {
