@@ -36,7 +36,7 @@ struct AppState {
     HWND mainWindow = nullptr;          // the main window
     HICON appIcon = nullptr;            // IDI_APP, for dialogs and the notification icon
     HICON dueIcon = nullptr;            // IDI_DUE, the notification icon while Smoke! is allowed
-    TrayIconRecord trayIcon = {};       // the record of the last add (hWnd null before the first)
+    TrayIconRecord trayIcon = {};       // the record last handed to the shell (hWnd null before the first add)
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};
     bool balloonsOn = true;             // the icon's balloon when the wait is over

@@ -166,6 +166,21 @@ HWND WaitForShellTip(bool balloon) {
         true, 10000, true);
 }
 
+// Waits for the shell's tip or balloon and copies it with the end of the task bar below it,
+// where the icon sits; null when none showed.
+HWND CaptureShellTip(bool balloon, RECT bar, const char* name, int scale) {
+    HWND tip = WaitForShellTip(balloon);
+    if (!tip) {
+        Log(std::string("the shell showed no ") + (balloon ? "balloon" : "tip") + " for " + name);
+        return nullptr;
+    }
+    Settle();
+    RECT r = {};
+    GetWindowRect(tip, &r);
+    Capture(Union(Grow(r, 8), RECT{r.left - 8, bar.top, bar.right, bar.bottom}), name, scale);
+    return tip;
+}
+
 // Moves the mouse as a person would, so that the window under it sees the move.
 void MoveMouse(POINT to) {
     INPUT input = {};
@@ -242,15 +257,10 @@ bool Run(const std::string& quellar) {
     // enlarged twice like the icon.
     MoveMouse(POINT{icon.x - 2, icon.y - 2});
     MoveMouse(icon);
-    HWND tip = WaitForShellTip(false);
+    HWND tip = CaptureShellTip(false, bar, "tray-tip", 2);
     if (!tip) {
-        Log("the notification icon's tip did not show");
         return false;
     }
-    Settle();
-    RECT tipRect = {};
-    GetWindowRect(tip, &tipRect);
-    Capture(Union(Grow(tipRect, 8), RECT{tipRect.left - 8, bar.top, bar.right, bar.bottom}), "tray-tip", 2);
     MoveMouse(POINT{bar.left + 300, bar.top - 250});
     WaitGone(tip);
 
@@ -286,15 +296,10 @@ bool Run(const std::string& quellar) {
         Log("Smoke! never became enabled");
         return false;
     }
-    HWND balloon = WaitForShellTip(true);
+    HWND balloon = CaptureShellTip(true, bar, "tray-balloon", 1);
     if (!balloon) {
-        Log("no balloon when Smoke! became enabled");
         return false;
     }
-    Settle();
-    RECT balloonRect = {};
-    GetWindowRect(balloon, &balloonRect);
-    Capture(Union(Grow(balloonRect, 8), RECT{balloonRect.left - 8, bar.top, bar.right, bar.bottom}), "tray-balloon");
     PostMessageA(main, WM_COMMAND, ID_BALLOONS, 0);
     WaitGone(balloon, 40000);
 
