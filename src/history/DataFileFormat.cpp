@@ -84,6 +84,14 @@ void DataFileReader::ReadPiece(char (&line)[kLinePieceLength + 1]) {
     line[length] = '\0';
 }
 
+bool DataFileReader::SkipToEnd() {
+    while (position_ < filled_ || Fill()) {
+        position_ = filled_;
+        lastByte_ = static_cast<unsigned char>(buffer_[filled_ - 1]);
+    }
+    return !failed_;
+}
+
 RecordStatus DataFileReader::ReadRecord(DataRecord* record) {
     if (stopped_ == RecordStatus::Record) {
         stopped_ = Next(record);
@@ -249,7 +257,9 @@ AppendPlan PlanAppend(ByteSource file) {
     RecordStatus status;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
     }
-    AppendPlan plan{status != RecordStatus::ReadError, reader.Offset(), reader.Offset(), ""};
+    const bool corrupt = status == RecordStatus::StructureError || status == RecordStatus::DataError;
+    const bool readable = status == RecordStatus::End || (corrupt && reader.SkipToEnd());
+    AppendPlan plan{readable, reader.Offset(), reader.Offset(), ""};
     if (status != RecordStatus::End || !reader.TailFits()) {
         plan.lineEnd = LineEndBefore(reader.LastByte());
         return plan;

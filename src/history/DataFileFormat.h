@@ -56,6 +56,8 @@ public:
     bool TailFits() const { return tailFits_; }
     // The last byte taken, or -1 before the first.
     int LastByte() const { return lastByte_; }
+    // Takes the rest of the source unread, as after a corruption; false when reading failed.
+    bool SkipToEnd();
 
 private:
     static constexpr int kEndOfFile = -1;

@@ -230,7 +230,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     if (ok && !EndMatchesMark(file, length)) {
         ok = SeekTo(file, 0);
         plan = PlanAppend(ByteSource{file, ReadFromFile});
-        ok = ok && plan.readable;
+        ok = ok && plan.readable && plan.size == length;
     }
     g_app.dataFileMark.set = false;
     if (ok && plan.writeAt < plan.size) {
