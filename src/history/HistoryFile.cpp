@@ -197,17 +197,19 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     if (!path.fits) {
         return AppendResult::OpenFailed;
     }
+    const int count = static_cast<int>(SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0));
     HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool gone = file == INVALID_HANDLE_VALUE && IsGone(GetLastError());
     if (gone) {
         file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    } else if (file == INVALID_HANDLE_VALUE && count == g_app.savedRowCount) {
+        return AppendResult::Done; // a file that is there holds every row already: nothing to say
     }
     if (file == INVALID_HANDLE_VALUE) {
         return AppendResult::OpenFailed;
     }
-    const int count = static_cast<int>(SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0));
     ByteBuffer records;
     CollectRecords(window, gone, count, &records);
     if (records.Failed()) {
