@@ -82,8 +82,7 @@ void CreateDataFolder() {
 
 // The records that this append writes: every row when the file was gone, else the rows made
 // in this run ("#") from the first that no earlier save of the run wrote.
-void CollectRecords(HWND window, bool wholeList, int count, ByteBuffer* out) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
+void CollectRecords(HWND list, bool wholeList, int count, ByteBuffer* out) {
     char tag[kPathBufferSize];
     char minutes[kPathBufferSize];
     char kind[kPathBufferSize];
@@ -108,17 +107,33 @@ void CollectRecords(HWND window, bool wholeList, int count, ByteBuffer* out) {
     }
 }
 
-bool WriteAll(HANDLE file, const char* bytes, size_t size) {
+OVERLAPPED At(uint64_t offset) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+// Writes every byte at the offset; each call says where, so no seek is needed.
+bool WriteAllAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
     while (size > 0) {
         const DWORD chunk = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
+        OVERLAPPED at = At(offset);
         DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written == 0) {
+        if (!WriteFile(file, bytes, chunk, &written, &at) || written == 0) {
             return false;
         }
         bytes += written;
         size -= written;
+        offset += written;
     }
     return true;
+}
+
+bool ReadAllAt(HANDLE file, uint64_t offset, void* buffer, DWORD length) {
+    OVERLAPPED at = At(offset);
+    DWORD got = 0;
+    return ReadFile(file, buffer, length, &got, &at) && got == length;
 }
 
 bool SeekTo(HANDLE file, uint64_t offset) {
@@ -141,23 +156,20 @@ void MarkEnd(uint64_t size, const char* last, DWORD length) {
 void MarkEndOf(HANDLE file, uint64_t size) {
     char last[sizeof g_app.dataFileMark.last];
     const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
-    DWORD got = 0;
-    if (SeekTo(file, size - length) && ReadFile(file, last, length, &got, nullptr) && got == length) {
+    if (ReadAllAt(file, size - length, last, length)) {
         MarkEnd(size, last, length);
     }
 }
 
-// Whether the file ends as the mark says, so that records go straight on at its end. Reading
-// the last bytes leaves the file position at the end.
+// Whether the file ends as the mark says, so that records go straight on at its end.
 bool EndMatchesMark(HANDLE file, uint64_t size) {
     const DataFileMark& mark = g_app.dataFileMark;
     if (!mark.set || mark.size != size) {
         return false;
     }
     unsigned char last[sizeof mark.last];
-    DWORD got = 0;
-    return SeekTo(file, size - mark.lastLength) && ReadFile(file, last, mark.lastLength, &got, nullptr) &&
-           got == mark.lastLength && std::memcmp(last, mark.last, got) == 0;
+    return ReadAllAt(file, size - mark.lastLength, last, mark.lastLength) &&
+           std::memcmp(last, mark.last, mark.lastLength) == 0;
 }
 
 // Keeps the bytes that an append is about to cut from the file's end: the backup becomes a
@@ -176,7 +188,7 @@ bool BackUp(HANDLE file, uint64_t size) {
     DWORD got = 0;
     bool ok = true;
     while (ok && ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
-        ok = WriteAll(copy, chunk, got);
+        ok = WriteAllAt(copy, copied, chunk, got);
         copied += got;
     }
     ok = ok && copied == size && FlushFileBuffers(copy);
@@ -193,15 +205,16 @@ enum class AppendResult { Done, OpenFailed, WriteFailed };
 // is first made ready (PlanAppend); if any byte of the records cannot then be written, the
 // file is cut back to where this append's own bytes began, so a failed save leaves no partial
 // record behind and takes nobody else's bytes.
-AppendResult AppendPending(HWND window, const DataPath& path) {
+AppendResult AppendPending(HWND list, const DataPath& path) {
     if (!path.fits) {
         return AppendResult::OpenFailed;
     }
-    const int count = static_cast<int>(SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0));
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool gone = file == INVALID_HANDLE_VALUE && IsGone(GetLastError());
     if (gone) {
+        CreateDataFolder();
         file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     } else if (file == INVALID_HANDLE_VALUE && count == g_app.savedRowCount) {
@@ -211,7 +224,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         return AppendResult::OpenFailed;
     }
     ByteBuffer records;
-    CollectRecords(window, gone, count, &records);
+    CollectRecords(list, gone, count, &records);
     if (records.Failed()) {
         CloseHandle(file);
         return AppendResult::WriteFailed;
@@ -240,8 +253,8 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     }
     const size_t lineEndLength = std::strlen(plan.lineEnd);
     if (ok) {
-        ok = SeekTo(file, plan.writeAt) && WriteAll(file, plan.lineEnd, lineEndLength) &&
-             WriteAll(file, records.Data(), records.Size()) && FlushFileBuffers(file);
+        ok = WriteAllAt(file, plan.writeAt, plan.lineEnd, lineEndLength) &&
+             WriteAllAt(file, plan.writeAt + lineEndLength, records.Data(), records.Size());
         if (!ok) {
             CutTo(file, plan.writeAt);
         }
@@ -326,14 +339,13 @@ namespace {
 // At the program's end (`final`) No loses those rows. While the program runs, No keeps them
 // for the next save, and a stretch of failing saves asks only at its first; the saves after
 // that try quietly until one succeeds.
-void Save(HWND window, bool final) {
+void Save(HWND window, HWND list, bool final) {
     const DataPath path = DataFilePath();
     const bool mayAsk = final || !g_app.saveFailureShown;
     bool explored = g_app.saveFailureShown;
     char question[kPathBufferSize + 160];
     for (;;) {
-        CreateDataFolder();
-        const AppendResult result = AppendPending(window, path);
+        const AppendResult result = AppendPending(list, path);
         if (result == AppendResult::Done) {
             g_app.saveFailureShown = false;
             return;
@@ -364,12 +376,13 @@ void Save(HWND window, bool final) {
 
 void SaveHistory(HWND window) {
     if (EnsureDocumentsFolder(window)) {
-        Save(window, true);
+        Save(window, GetDlgItem(window, IDC_HISTORY), true);
     }
 }
 
 void SavePendingHistory(HWND window) {
-    const int count = static_cast<int>(SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0));
+    HWND list = GetDlgItem(window, IDC_HISTORY); // looked up once: finding a child is not cheap everywhere
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     if (count == g_app.savedRowCount) {
         return;
     }
@@ -379,6 +392,6 @@ void SavePendingHistory(HWND window) {
         ResolveDocumentsFolder();
     }
     if (g_app.documentsValid) {
-        Save(window, false);
+        Save(window, list, false);
     }
 }
