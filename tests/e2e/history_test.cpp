@@ -108,21 +108,7 @@ public:
 
     // A Bulk Smoke batch of `count` through its dialog.
     void RecordBulk(const char* count) {
-        quellar_.PostCommand(ID_BULK_SMOKE);
-        HWND dialog = nullptr;
-        for (int i = 0; i < 250 && !dialog; ++i, Sleep(20)) {
-            for (HWND window : quellar_.Windows()) {
-                if (GetDlgItem(window, IDC_BULK_COUNT) && IsWindowVisible(window)) {
-                    dialog = window;
-                }
-            }
-        }
-        ASSERT_NE(dialog, nullptr);
-        SendMessageA(GetDlgItem(dialog, IDC_BULK_COUNT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
-        PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindow(dialog); ++i) {
-            Sleep(20);
-        }
+        ASSERT_TRUE(quellar_.BulkSmoke(count));
         Settle();
     }
 
