@@ -259,13 +259,18 @@ AppendResult AppendPending(HWND list, const DataPath& path) {
             CutTo(file, plan.writeAt);
         }
     }
+    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
     if (!CloseHandle(file)) {
         if (ok) {
-            // The close lost what the writes had buffered: take back whatever did arrive.
-            file = CreateFileA(path.text, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+            // The close lost what the writes had buffered: take back whatever did arrive, unless
+            // another writer came in between, whose bytes are not this append's to cut.
+            file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
-                CutTo(file, plan.writeAt);
+                LARGE_INTEGER now = {};
+                if (GetFileSizeEx(file, &now) && static_cast<uint64_t>(now.QuadPart) <= end) {
+                    CutTo(file, plan.writeAt);
+                }
                 CloseHandle(file);
             }
         }
@@ -276,7 +281,7 @@ AppendResult AppendPending(HWND list, const DataPath& path) {
     }
     // Every record ends in at least four bytes of its own.
     const DWORD lastLength = sizeof g_app.dataFileMark.last;
-    MarkEnd(plan.writeAt + lineEndLength + records.Size(), records.Data() + records.Size() - lastLength, lastLength);
+    MarkEnd(end, records.Data() + records.Size() - lastLength, lastLength);
     g_app.savedRowCount = count;
     return AppendResult::Done;
 }
