@@ -555,6 +555,51 @@ TEST_F(HistoryFileTest, LockedFileIsRetriedAndGetsEachRowOnce) {
     EXPECT_EQ(ReadAll(DataFile()), stored + "3\r\nS\r\n");
 }
 
+// Another program's opens, tried from inside the append: the save reads the list's cells
+// while it holds the file open, so the list's window procedure is where to try them.
+struct OpensDuringTheAppend {
+    static std::string path;
+    static WNDPROC listProcedure;
+    static bool tried;
+    static DWORD writerError;
+    static bool readerOpened;
+
+    static LRESULT CALLBACK List(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == LVM_GETITEMTEXTA && !tried) {
+            tried = true;
+            HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+            writerError = writer == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+            if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+            HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+            readerOpened = reader != INVALID_HANDLE_VALUE;
+            if (readerOpened) CloseHandle(reader);
+        }
+        return CallWindowProcA(listProcedure, list, message, wParam, lParam);
+    }
+};
+std::string OpensDuringTheAppend::path;
+WNDPROC OpensDuringTheAppend::listProcedure = nullptr;
+bool OpensDuringTheAppend::tried = false;
+DWORD OpensDuringTheAppend::writerError = 0;
+bool OpensDuringTheAppend::readerOpened = false;
+
+TEST_F(HistoryFileTest, AppendHoldsTheFileAgainstOtherWritersOnly) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 3);
+    OpensDuringTheAppend::path = DataFile();
+    OpensDuringTheAppend::listProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpensDuringTheAppend::List)));
+    Quit();
+    SetWindowLongPtrA(List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OpensDuringTheAppend::listProcedure));
+    ASSERT_TRUE(OpensDuringTheAppend::tried);
+    EXPECT_EQ(OpensDuringTheAppend::writerError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(OpensDuringTheAppend::readerOpened);
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+}
+
 // What an append cuts from the file's end goes to the backup first, and the records follow
 // the last whole record.
 TEST_F(HistoryFileTest, CutEndIsKeptInTheBackup) {
