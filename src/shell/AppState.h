@@ -43,7 +43,7 @@ struct AppState {
     int32_t nextEntryNumber = 1;        // number of the next history row
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
-    int32_t savedRowCount = 0;          // leading history rows already written by a save of this run
+    int32_t savedRowCount = 0;          // leading history rows already in the data file (loaded or saved)
     DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
 };
