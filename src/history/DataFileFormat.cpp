@@ -1,5 +1,5 @@
 // The history data file's byte rules: lines as text mode reads them, records, the average of
-// the long gaps, and the bytes a save appends; window-free.
+// the long gaps, the bytes a save appends and what it does first to the file's end; window-free.
 #include "history/DataFileFormat.h"
 
 #include <cstdlib>
@@ -22,16 +22,29 @@ bool DataFileReader::Fill() {
         sourceEnded_ = true;
         return false;
     }
+    base_ += static_cast<uint64_t>(filled_);
     position_ = 0;
     filled_ = got;
     return true;
+}
+
+// Takes the byte at the position, keeping it as part of the tail until a record ends.
+int DataFileReader::Take() {
+    const int c = static_cast<unsigned char>(buffer_[position_++]);
+    if (tailLength_ < kLongestTail) {
+        tail_[tailLength_++] = static_cast<char>(c);
+    } else {
+        tailFits_ = false;
+    }
+    lastByte_ = c;
+    return c;
 }
 
 int DataFileReader::NextByte() {
     if (position_ == filled_ && !Fill()) {
         return failed_ ? kReadFailed : kEndOfFile;
     }
-    return static_cast<unsigned char>(buffer_[position_++]);
+    return Take();
 }
 
 // A CR is looked at together with the byte after it; looking past the last byte for that
@@ -45,7 +58,7 @@ int DataFileReader::NextChar() {
         return failed_ ? kReadFailed : '\r';
     }
     if (buffer_[position_] == '\n') {
-        ++position_;
+        Take();
         return '\n';
     }
     return '\r';
@@ -71,9 +84,22 @@ void DataFileReader::ReadPiece(char (&line)[kLinePieceLength + 1]) {
     line[length] = '\0';
 }
 
+bool DataFileReader::SkipToEnd() {
+    while (position_ < filled_ || Fill()) {
+        position_ = filled_;
+        lastByte_ = static_cast<unsigned char>(buffer_[filled_ - 1]);
+    }
+    return !failed_;
+}
+
 RecordStatus DataFileReader::ReadRecord(DataRecord* record) {
     if (stopped_ == RecordStatus::Record) {
         stopped_ = Next(record);
+        if (stopped_ == RecordStatus::Record) {
+            recordsEnd_ = Offset();
+            tailLength_ = 0;
+            tailFits_ = true;
+        }
     }
     return stopped_;
 }
@@ -190,4 +216,66 @@ void AppendRecord(ByteBuffer* out, const char* minutesCell, const char* kindCell
     out->Append("\r\n", 2);
     out->Append(kindCell, kindCell[0] != '\0' ? 1 : 0);
     out->Append("\r\n", 2);
+}
+
+namespace {
+
+struct MemoryBytes {
+    const char* bytes;
+    int length;
+    bool given;
+};
+
+int GiveAll(void* context, char* buffer, int capacity) {
+    auto* memory = static_cast<MemoryBytes*>(context);
+    if (memory->given || memory->length > capacity) {
+        return memory->given ? 0 : -1;
+    }
+    std::memcpy(buffer, memory->bytes, static_cast<size_t>(memory->length));
+    memory->given = true;
+    return memory->length;
+}
+
+// Whether the tail, given its line end, reads as exactly one record: the final record that the
+// load dropped only because its kind line ran into the end of the file.
+bool CompletesARecord(const char* tail, int length, const char* lineEnd) {
+    char completed[kLongestTail + 2];
+    const int lineEndLength = static_cast<int>(std::strlen(lineEnd));
+    std::memcpy(completed, tail, static_cast<size_t>(length));
+    std::memcpy(completed + length, lineEnd, static_cast<size_t>(lineEndLength));
+    MemoryBytes memory{completed, length + lineEndLength, false};
+    DataFileReader reader(ByteSource{&memory, GiveAll});
+    DataRecord record;
+    return reader.ReadRecord(&record) == RecordStatus::Record && reader.ReadRecord(&record) == RecordStatus::End;
+}
+
+} // namespace
+
+AppendPlan PlanAppend(ByteSource file) {
+    DataFileReader reader(file);
+    DataRecord record;
+    RecordStatus status;
+    while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
+    }
+    const bool corrupt = status == RecordStatus::StructureError || status == RecordStatus::DataError;
+    const bool readable = status == RecordStatus::End || (corrupt && reader.SkipToEnd());
+    AppendPlan plan{readable, reader.Offset(), reader.Offset(), ""};
+    if (status != RecordStatus::End || !reader.TailFits()) {
+        plan.lineEnd = LineEndBefore(reader.LastByte());
+        return plan;
+    }
+    int length = reader.TailLength();
+    const char* tail = reader.Tail();
+    if (length > 0 && tail[length - 1] == '\x1A') {
+        --length;
+    }
+    plan.writeAt = reader.RecordsEnd();
+    if (length > 0) {
+        const char* lineEnd = LineEndBefore(static_cast<unsigned char>(tail[length - 1]));
+        if (CompletesARecord(tail, length, lineEnd)) {
+            plan.writeAt += static_cast<uint64_t>(length);
+            plan.lineEnd = lineEnd;
+        }
+    }
+    return plan;
 }

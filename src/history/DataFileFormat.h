@@ -1,5 +1,5 @@
 // The history data file's byte rules: lines as text mode reads them, records, the average of
-// the long gaps, and the bytes a save appends; window-free.
+// the long gaps, the bytes a save appends and what it does first to the file's end; window-free.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,10 @@ struct ByteSource {
 
 // A line is taken in pieces of at most this many characters, each of which counts as a line.
 constexpr int kLinePieceLength = 259;
+
+// The most bytes that can follow the last record of a file that loads: a minutes piece with
+// its CR LF (at most 260 bytes) and a kind piece that ran into the end (at most 258).
+constexpr int kLongestTail = 2 * kLinePieceLength;
 
 struct DataRecord {
     int32_t minutes;
@@ -42,6 +46,19 @@ public:
     // After End or an error, every later call returns End or that error again.
     RecordStatus ReadRecord(DataRecord* record);
 
+    // Bytes taken from the source so far; after End, the file's length.
+    uint64_t Offset() const { return base_ + static_cast<uint64_t>(position_); }
+    // The offset just past the last record read (0 before the first).
+    uint64_t RecordsEnd() const { return recordsEnd_; }
+    // The bytes taken since the last record, as long as they fit kLongestTail.
+    const char* Tail() const { return tail_; }
+    int TailLength() const { return tailLength_; }
+    bool TailFits() const { return tailFits_; }
+    // The last byte taken, or -1 before the first.
+    int LastByte() const { return lastByte_; }
+    // Takes the rest of the source unread, as after a corruption; false when reading failed.
+    bool SkipToEnd();
+
 private:
     static constexpr int kEndOfFile = -1;
     static constexpr int kReadFailed = -2;
@@ -50,12 +67,19 @@ private:
     bool Fill();
     int NextByte();
     int NextChar();
+    int Take();
     void ReadPiece(char (&line)[kLinePieceLength + 1]);
 
     ByteSource source_;
     char buffer_[16384];
     int position_ = 0;
     int filled_ = 0;
+    uint64_t base_ = 0; // bytes of the source before the buffer's first
+    uint64_t recordsEnd_ = 0;
+    char tail_[kLongestTail];
+    int tailLength_ = 0;
+    bool tailFits_ = true;
+    int lastByte_ = -1;
     bool sourceEnded_ = false; // the source gave its last byte
     bool reachedEnd_ = false;  // a read wanted a character past the last byte
     bool failed_ = false;
@@ -104,6 +128,25 @@ private:
 // an empty file (lastByte negative) or one that ends in a line feed, a line feed after a
 // final CR (which makes that CR the first half of the line end), else CR LF.
 const char* LineEndBefore(int lastByte);
+
+// What an append does to the end of the file before its records go in.
+struct AppendPlan {
+    bool readable;       // false: reading the file failed, and the append must not go on
+    uint64_t size;       // the file's length as read
+    uint64_t writeAt;    // where the records go; the bytes from here to `size` are cut away first
+    const char* lineEnd; // written at writeAt, before the records
+};
+
+// Reads the whole file and plans the append so that, for a file that loads without a
+// corruption, the records appended load after its records, in step, whatever its end holds.
+// Bytes past the last record that the load used (a tail) are judged so:
+//  - a final Ctrl-Z goes, as the C runtime's append writes over it;
+//  - a final record whose kind line lacks only its line end gets one, and comes back;
+//  - anything else (a lone minutes line, half a line, NUL bytes) is cut away, and only
+//    that: no byte of a record that loads is changed. The caller keeps the cut bytes.
+// A corrupt file gets its records after everything, on a line of their own, as it always did:
+// the next load reports it and backs it up.
+AppendPlan PlanAppend(ByteSource file);
 
 // One record from a row's cells: the minutes cell without its last character (the m), CR LF,
 // the kind cell's first letter, CR LF.

@@ -1,4 +1,4 @@
-// The history data file: loading it into the history list at start-up, appending to it at the end.
+// The history data file: loading it into the history list at start-up, appending to it as rows are made.
 #include "history/HistoryFile.h"
 
 #include <commctrl.h>
@@ -80,10 +80,9 @@ void CreateDataFolder() {
     }
 }
 
-// The records that this save appends: from the first row that no earlier save of the run
-// wrote, every row when the file was missing, else the rows made in this run ("#").
-void CollectRecords(HWND window, bool writeAll, int from, int count, ByteBuffer* out) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
+// The records that this append writes: every row when the file was gone, else the rows made
+// in this run ("#") from the first that no earlier save of the run wrote.
+void CollectRecords(HWND list, bool wholeList, int count, ByteBuffer* out) {
     char tag[kPathBufferSize];
     char minutes[kPathBufferSize];
     char kind[kPathBufferSize];
@@ -95,8 +94,8 @@ void CollectRecords(HWND window, bool writeAll, int from, int count, ByteBuffer*
         item.cchTextMax = kPathBufferSize;
         SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
     };
-    for (int row = from; row < count; ++row) {
-        if (!writeAll) {
+    for (int row = wholeList ? 0 : g_app.savedRowCount; row < count; ++row) {
+        if (!wholeList) {
             cell(row, 0, tag);
             if (tag[0] != '#') {
                 continue;
@@ -108,73 +107,183 @@ void CollectRecords(HWND window, bool writeAll, int from, int count, ByteBuffer*
     }
 }
 
-bool WriteAll(HANDLE file, const char* bytes, size_t size) {
+OVERLAPPED At(uint64_t offset) {
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+
+// Writes every byte at the offset; each call says where, so no seek is needed.
+bool WriteAllAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
     while (size > 0) {
         const DWORD chunk = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
+        OVERLAPPED at = At(offset);
         DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written == 0) {
+        if (!WriteFile(file, bytes, chunk, &written, &at) || written == 0) {
             return false;
         }
         bytes += written;
         size -= written;
+        offset += written;
     }
     return true;
 }
 
-void CutBack(HANDLE file, LARGE_INTEGER length) {
-    SetFilePointerEx(file, length, nullptr, FILE_BEGIN);
-    SetEndOfFile(file);
+bool ReadAllAt(HANDLE file, uint64_t offset, void* buffer, DWORD length) {
+    OVERLAPPED at = At(offset);
+    DWORD got = 0;
+    return ReadFile(file, buffer, length, &got, &at) && got == length;
 }
+
+bool SeekTo(HANDLE file, uint64_t offset) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != FALSE;
+}
+
+bool CutTo(HANDLE file, uint64_t length) { return SeekTo(file, length) && SetEndOfFile(file); }
+
+// Remembers the file's end as it is now: its length and up to four last bytes.
+void MarkEnd(uint64_t size, const char* last, DWORD length) {
+    DataFileMark& mark = g_app.dataFileMark;
+    mark.set = true;
+    mark.size = size;
+    mark.lastLength = length;
+    std::memcpy(mark.last, last, length);
+}
+
+void MarkEndOf(HANDLE file, uint64_t size) {
+    char last[sizeof g_app.dataFileMark.last];
+    const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
+    if (ReadAllAt(file, size - length, last, length)) {
+        MarkEnd(size, last, length);
+    }
+}
+
+// Whether the file ends as the mark says, so that records go straight on at its end.
+bool EndMatchesMark(HANDLE file, uint64_t size) {
+    const DataFileMark& mark = g_app.dataFileMark;
+    if (!mark.set || mark.size != size) {
+        return false;
+    }
+    unsigned char last[sizeof mark.last];
+    return ReadAllAt(file, size - mark.lastLength, last, mark.lastLength) &&
+           std::memcmp(last, mark.last, mark.lastLength) == 0;
+}
+
+// Keeps the bytes that an append is about to cut from the file's end: the backup becomes a
+// copy of the whole file as the append found it, as at a corruption.
+bool BackUp(HANDLE file, uint64_t size) {
+    const DataPath backup = BackupFilePath();
+    if (!backup.fits || !SeekTo(file, 0)) {
+        return false;
+    }
+    HANDLE copy = CreateFileA(backup.text, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (copy == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    char chunk[16384];
+    uint64_t copied = 0;
+    DWORD got = 0;
+    bool ok = true;
+    while (ok && ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+        ok = WriteAllAt(copy, copied, chunk, got);
+        copied += got;
+    }
+    ok = ok && copied == size && FlushFileBuffers(copy);
+    return CloseHandle(copy) && ok;
+}
+
+// A file that is not there at all, as opposed to one that is there but cannot be opened.
+bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 enum class AppendResult { Done, OpenFailed, WriteFailed };
 
-// Appends the records in one step: if any byte of them cannot be written, the file is cut
-// back to the length it had, so a failed save leaves no partial record behind. The first
-// record starts a line of its own even when the file's last line has no line end.
-AppendResult AppendRecords(const DataPath& path, const ByteBuffer& records) {
-    if (!path.fits || records.Failed()) {
-        return records.Failed() ? AppendResult::WriteFailed : AppendResult::OpenFailed;
+// Appends the rows that no save of this run wrote, in one step, holding the file against
+// other writers meanwhile. The list goes in whole only when the file is gone. The file's end
+// is first made ready (PlanAppend); if any byte of the records cannot then be written, the
+// file is cut back to where this append's own bytes began, so a failed save leaves no partial
+// record behind and takes nobody else's bytes.
+AppendResult AppendPending(HWND list, const DataPath& path) {
+    if (!path.fits) {
+        return AppendResult::OpenFailed;
     }
-    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool gone = file == INVALID_HANDLE_VALUE && IsGone(GetLastError());
+    if (gone) {
+        CreateDataFolder();
+        file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    } else if (file == INVALID_HANDLE_VALUE && count == g_app.savedRowCount) {
+        return AppendResult::Done; // a file that is there holds every row already: nothing to say
+    }
     if (file == INVALID_HANDLE_VALUE) {
         return AppendResult::OpenFailed;
     }
+    ByteBuffer records;
+    CollectRecords(list, gone, count, &records);
+    if (records.Failed()) {
+        CloseHandle(file);
+        return AppendResult::WriteFailed;
+    }
     if (records.Size() == 0) {
-        return CloseHandle(file) ? AppendResult::Done : AppendResult::WriteFailed;
+        if (!CloseHandle(file)) {
+            return AppendResult::WriteFailed;
+        }
+        g_app.savedRowCount = count;
+        return AppendResult::Done;
     }
-    LARGE_INTEGER length = {};
-    bool ok = GetFileSizeEx(file, &length) != FALSE;
-    int lastByte = -1;
-    if (ok && length.QuadPart > 0) {
-        LARGE_INTEGER last;
-        last.QuadPart = length.QuadPart - 1;
-        unsigned char byte = 0;
-        DWORD got = 0;
-        ok = SetFilePointerEx(file, last, nullptr, FILE_BEGIN) && ReadFile(file, &byte, 1, &got, nullptr) && got == 1;
-        lastByte = byte;
+
+    // The file as this run left it needs no second look; any other is read whole to plan.
+    LARGE_INTEGER size = {};
+    bool ok = GetFileSizeEx(file, &size) != FALSE;
+    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
+    AppendPlan plan = {true, length, length, ""};
+    if (ok && !EndMatchesMark(file, length)) {
+        ok = SeekTo(file, 0);
+        plan = PlanAppend(ByteSource{file, ReadFromFile});
+        ok = ok && plan.readable && plan.size == length;
     }
+    g_app.dataFileMark.set = false;
+    if (ok && plan.writeAt < plan.size) {
+        ok = BackUp(file, plan.size) && CutTo(file, plan.writeAt);
+    }
+    const size_t lineEndLength = std::strlen(plan.lineEnd);
     if (ok) {
-        const char* lineEnd = LineEndBefore(lastByte);
-        ok = SetFilePointerEx(file, length, nullptr, FILE_BEGIN) && WriteAll(file, lineEnd, std::strlen(lineEnd)) &&
-             WriteAll(file, records.Data(), records.Size()) && FlushFileBuffers(file);
+        ok = WriteAllAt(file, plan.writeAt, plan.lineEnd, lineEndLength) &&
+             WriteAllAt(file, plan.writeAt + lineEndLength, records.Data(), records.Size());
         if (!ok) {
-            CutBack(file, length);
+            CutTo(file, plan.writeAt);
         }
     }
+    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
     if (!CloseHandle(file)) {
         if (ok) {
-            // The close lost what the writes had buffered: take back whatever did arrive.
-            file = CreateFileA(path.text, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+            // The close lost what the writes had buffered: take back whatever did arrive, unless
+            // another writer came in between, whose bytes are not this append's to cut.
+            file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
-                CutBack(file, length);
+                LARGE_INTEGER now = {};
+                if (GetFileSizeEx(file, &now) && static_cast<uint64_t>(now.QuadPart) <= end) {
+                    CutTo(file, plan.writeAt);
+                }
                 CloseHandle(file);
             }
         }
         return AppendResult::WriteFailed;
     }
-    return ok ? AppendResult::Done : AppendResult::WriteFailed;
+    if (!ok) {
+        return AppendResult::WriteFailed;
+    }
+    // Every record ends in at least four bytes of its own.
+    const DWORD lastLength = sizeof g_app.dataFileMark.last;
+    MarkEnd(end, records.Data() + records.Size() - lastLength, lastLength);
+    g_app.savedRowCount = count;
+    return AppendResult::Done;
 }
 
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
@@ -209,11 +318,15 @@ void LoadHistory(HWND window) {
         AddHistoryBatchEntry(batch, record.kind, record.minutes, true);
     }
     EndHistoryBatch(batch);
+    if (status == RecordStatus::End && reader.RecordsEnd() == reader.Offset()) {
+        MarkEndOf(file, reader.Offset()); // appends can go straight on at the end
+    }
     CloseHandle(file);
     if (status != RecordStatus::End) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does
         return;
     }
+    g_app.savedRowCount = static_cast<int32_t>(SendMessageA(batch.list, LVM_GETITEMCOUNT, 0, 0));
 
     int32_t interval = 0;
     if (average.Interval(g_app.intervalCeiling, &interval)) {
@@ -225,45 +338,65 @@ void LoadHistory(HWND window) {
     ShowModifiedTime(window);
 }
 
-void SaveHistory(HWND window) {
-    if (!EnsureDocumentsFolder(window)) {
-        return;
-    }
-    CreateDataFolder();
+namespace {
+
+// One save of the rows that no save of this run wrote, asking while it fails whether to retry.
+// At the program's end (`final`) No loses those rows. While the program runs, No keeps them
+// for the next save, and a stretch of failing saves asks only at its first; the saves after
+// that try quietly until one succeeds.
+void Save(HWND window, HWND list, bool final) {
     const DataPath path = DataFilePath();
-    HANDLE probe = OpenForReading(path, 0);
-    const bool writeAll = probe == INVALID_HANDLE_VALUE;
-    if (!writeAll) {
-        CloseHandle(probe);
-    }
-
-    const int count = static_cast<int>(SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0));
-    ByteBuffer records;
-    CollectRecords(window, writeAll, g_app.savedRowCount, count, &records);
-
+    const bool mayAsk = final || !g_app.saveFailureShown;
+    bool explored = g_app.saveFailureShown;
     char question[kPathBufferSize + 160];
-    bool firstAttempt = true;
     for (;;) {
-        const AppendResult result = AppendRecords(path, records);
+        const AppendResult result = AppendPending(list, path);
         if (result == AppendResult::Done) {
-            g_app.savedRowCount = count;
+            g_app.saveFailureShown = false;
             return;
         }
-        if (firstAttempt && result == AppendResult::OpenFailed) {
+        if (!mayAsk) {
+            return;
+        }
+        g_app.saveFailureShown = true;
+        if (!explored && result == AppendResult::OpenFailed) {
             std::snprintf(question, sizeof question,
                           "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", path.text);
             if (Ask(window, question)) {
                 ExploreTo(path);
             }
         }
-        firstAttempt = false;
-        std::snprintf(question, sizeof question,
-                      "ERROR - could not save history data to '%s'.\n\nRetry?\n\n"
-                      "[WARNING: Data may be lost if this problem is not resolved]",
-                      path.text);
+        explored = true;
+        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.\n\nRetry?\n\n%s",
+                      path.text,
+                      final ? "[WARNING: Data may be lost if this problem is not resolved]"
+                            : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
         if (!Ask(window, question)) {
             return;
         }
-        CreateDataFolder();
+    }
+}
+
+} // namespace
+
+void SaveHistory(HWND window) {
+    if (EnsureDocumentsFolder(window)) {
+        Save(window, GetDlgItem(window, IDC_HISTORY), true);
+    }
+}
+
+void SavePendingHistory(HWND window) {
+    HWND list = GetDlgItem(window, IDC_HISTORY); // looked up once: finding a child is not cheap everywhere
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    if (count == g_app.savedRowCount) {
+        return;
+    }
+    // An unusable documents folder was asked about at the start and is asked about at the end;
+    // meanwhile the rows wait.
+    if (!g_app.documentsValid) {
+        ResolveDocumentsFolder();
+    }
+    if (g_app.documentsValid) {
+        Save(window, list, false);
     }
 }

@@ -1,4 +1,4 @@
-// The history data file: loading it into the history list at start-up, appending to it at the end.
+// The history data file: loading it into the history list at start-up, appending to it as rows are made.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,11 @@
 void LoadHistory(HWND window);
 
 // Appends to the data file the rows that no earlier save of this run wrote: this run's rows,
-// or every row when the file did not exist. All of one save's records reach the file
-// together or not at all; failures ask whether to retry.
+// or every row when the file does not exist. All of one save's records reach the file
+// together or not at all; failures ask whether to retry, and No loses the rows. The save at
+// the program's end.
 void SaveHistory(HWND window);
+
+// The same save while the program runs, after new rows were made. A failure keeps the rows
+// for the next save; only the first failure of a stretch asks, and No then means "later".
+void SavePendingHistory(HWND window);

@@ -31,6 +31,15 @@ constexpr UINT WM_TRAYNOTIFY = 0x8001;   // the notification icon's callback
 constexpr UINT WM_REFRESHLINKS = 0x8002; // the Links dialog brings its boxes up to date
 constexpr UINT TRAY_ICON_ID = 0x01010101;
 
+// The data file's end where this run's load or last append left it, ready for more records:
+// its length and last bytes. An append that finds them unchanged need not read the file again.
+struct DataFileMark {
+    bool set;
+    uint64_t size;
+    unsigned char last[4]; // every record ends in at least four bytes of its own
+    DWORD lastLength;
+};
+
 struct AppState {
     HINSTANCE instance = nullptr;       // module holding the resources
     HWND mainWindow = nullptr;          // the main window
@@ -47,7 +56,9 @@ struct AppState {
     int32_t nextEntryNumber = 1;        // number of the next history row
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
-    int32_t savedRowCount = 0;          // leading history rows already written by a save of this run
+    int32_t savedRowCount = 0;          // leading history rows already in the data file (loaded or saved)
+    DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
+    bool saveFailureShown = false;      // the user was asked about the saves that keep failing
 };
 
 extern AppState g_app;

@@ -4,6 +4,7 @@
 #include "about/AboutBox.h"
 #include "about/WebSite.h"
 #include "history/DataPaths.h"
+#include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "links/LinksDialog.h"
 #include "res/resource.h"
@@ -99,6 +100,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         break;
     case ID_BULK_SMOKE:
         DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
+        SavePendingHistory(window); // the batch's rows, in one append
         break;
     default:
         break;

@@ -128,6 +128,7 @@ void OnPress(HWND window, EntryKind kind) {
     RefreshTray(window);
     SendMessageA(GetDlgItem(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
     StartTimerOrQuit(window);
+    SavePendingHistory(window); // the new row reaches the file at once
 }
 
 void OnCommand(HWND window, WORD id, WORD code) {

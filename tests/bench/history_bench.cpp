@@ -2,12 +2,17 @@
 // real main window's list under Wine, beside floors measured in the same run (the cheapest
 // fill of the same list with the same rows, and reading the rows back), and checks the targets.
 // Prints one line per figure; exits with 1 when a target is missed.
+// With "press" first, it measures instead one press's append to a file of 10,000 and of
+// 100,000 records through the real save, beside the same bytes appended bare (open, seek to
+// the end, write, close) to a copy of the file, taking turns, and prints one table row per
+// figure (figure, Quellar, floor, target, met, separated by tabs).
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,6 +151,64 @@ Figures Measure(HWND window, const std::string& dataFile, int count, int runs) {
     return {Median(load), Median(fill), Median(save), Median(read)};
 }
 
+const char kPressRecord[] = "5\r\nS\r\n";
+
+void AppendBare(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetFilePointer(file, 0, nullptr, FILE_END);
+    DWORD written = 0;
+    WriteFile(file, kPressRecord, sizeof kPressRecord - 1, &written, nullptr);
+    CloseHandle(file);
+}
+
+struct PressFigures {
+    double press, bare;
+};
+
+// One press after another, each beside a bare append of the same record to a copy of the file.
+PressFigures MeasurePresses(HWND window, const std::string& dataFile, int count, int runs) {
+    const std::string bytes = FileBytes(count);
+    const std::string bareFile = dataFile + ".bare";
+    qt::WriteFileBytes(dataFile, bytes);
+    qt::WriteFileBytes(bareFile, bytes);
+    ClearHistoryList(window);
+    LoadHistory(window);
+    std::vector<double> press, bare;
+    for (int run = 0; run < runs; ++run) {
+        AddHistoryEntry(window, EntryKind::Smoke, 5, false);
+        double start = Now();
+        SavePendingHistory(window);
+        press.push_back(Now() - start);
+
+        start = Now();
+        AppendBare(bareFile);
+        bare.push_back(Now() - start);
+    }
+    std::string written;
+    std::string bareWritten;
+    qt::ReadFileBytes(dataFile, &written);
+    qt::ReadFileBytes(bareFile, &bareWritten);
+    if (written != bareWritten || written.size() != bytes.size() + static_cast<size_t>(runs) * (sizeof kPressRecord - 1)) {
+        std::fprintf(stderr, "the presses did not append their %d records\n", runs);
+        ExitProcess(2);
+    }
+    DeleteFileA(bareFile.c_str());
+    return {Median(press), Median(bare)};
+}
+
+bool PressRow(const char* figure, double value, const char* floorText, double floor, double factor, const char* target) {
+    const bool met = value <= factor * floor;
+    std::printf("%s\t%.3f ms\t%s%.3f ms\t%s\t%s\n", figure, value, floorText, floor, target, met ? "yes" : "no");
+    return met;
+}
+
+bool RatioRow(const char* figure, double ratio, double floor) {
+    const bool met = ratio <= 1.25 * floor;
+    std::printf("%s\t%.2f x bare\tat 10,000: %.2f x bare\tat most 1.25 x floor\t%s\n", figure, ratio, floor,
+                met ? "yes" : "no");
+    return met;
+}
+
 bool Report(const char* figure, double value, double floor, double factor) {
     const bool met = value <= factor * floor;
     std::printf("%-34s %9.1f ms   floor %9.1f ms   target <= %.1f x floor   %s\n", figure, value, floor, factor,
@@ -166,15 +229,27 @@ bool ReportGrowth(const char* figure, double small, double large) {
 int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const bool presses = argc > 1 && std::strcmp(argv[1], "press") == 0;
+    const int runsArgument = presses ? 2 : 1;
+    const int runs = argc > runsArgument ? std::max(1, std::atoi(argv[runsArgument])) : presses ? 301 : 3;
 
     qt::ResetAppState();
     HWND window = qt::CreateMainWindow(); // a documents folder of its own, with a data file
     const std::string dataFile = std::string(g_app.documentsPath) + "\\[velloran]QuellarData\\Quellar.dta";
 
+    bool met = true;
+    if (presses) {
+        const PressFigures small = MeasurePresses(window, dataFile, 10000, runs);
+        const PressFigures large = MeasurePresses(window, dataFile, 100000, runs);
+        met &= PressRow("press append, 100,000 records", large.press, "bare ", large.bare, 2.0, "at most 2 x floor");
+        // No slower with ten times the records. Each size is taken beside its own bare append, so
+        // that the machine's load at the time cancels out; the smaller file's ratio is the floor.
+        met &= RatioRow("press append growth 10,000 to 100,000", large.press / large.bare, small.press / small.bare);
+        DestroyWindow(window);
+        return met ? 0 : 1;
+    }
     const Figures small = Measure(window, dataFile, 10000, runs);
     const Figures large = Measure(window, dataFile, 100000, runs);
-    bool met = true;
     std::printf("history benchmark, medians of %d runs\n", runs);
     met &= Report("load 10,000 records", small.load, small.fill, 3.0);
     met &= Report("load 100,000 records", large.load, large.fill, 3.0);

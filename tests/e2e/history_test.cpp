@@ -1,8 +1,10 @@
 // Quellar.exe and its history data file across runs: the first run creates the folder and
 // the file, later runs append exactly their own rows, a corrupt file is reported and kept, and
-// a missing documents folder is prompted for.
+// a missing documents folder is prompted for. Each row reaches the file when it is made: a
+// file locked by another program, a torn or Ctrl-Z end, and a killed Quellar lose nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,20 @@ const char kDocumentsPrompt[] =
     "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
     "[WARNING: Data may be lost if this problem is not resolved]\n\n"
     "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
+
+
+std::string ExploreQuestion(const std::string& path) {
+    return "ERROR - could not save history data to '" + path + "'.\n\nExplore to the problem?";
+}
+// While Quellar runs, No keeps the rows for later; at the end it loses them.
+std::string RunningRetry(const std::string& path) {
+    return "ERROR - could not save history data to '" + path +
+           "'.\n\nRetry?\n\n[NOTE: Unsaved data is kept, and saved with the next entry or at exit]";
+}
+std::string FinalRetry(const std::string& path) {
+    return "ERROR - could not save history data to '" + path +
+           "'.\n\nRetry?\n\n[WARNING: Data may be lost if this problem is not resolved]";
+}
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -57,6 +73,7 @@ public:
         for (int i = 0; i < 250 && IsWindow(box); ++i) {
             Sleep(20);
         }
+        Settle();
     }
     // No box is up a moment after the main window appeared.
     void ExpectNoBox() {
@@ -79,6 +96,40 @@ public:
             Sleep(20);
         }
         ASSERT_EQ(ListRows().size(), rows + 1);
+        Settle();
+    }
+
+    // Waits until the main window has finished with what it was handling (the press and its
+    // save), or is waiting on a message box: only then does it take a sent message.
+    void Settle() {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    }
+
+    // A Bulk Smoke batch of `count` through its dialog.
+    void RecordBulk(const char* count) {
+        ASSERT_TRUE(quellar_.BulkSmoke(count));
+        Settle();
+    }
+
+    // Kills the Linux process that runs this Quellar.exe (the one in this test's own prefix),
+    // as a crash or a forced end would: it gets no chance to save.
+    void Crash() {
+        const char* prefix = std::getenv("QUELLAR_TEST_PREFIX");
+        ASSERT_NE(prefix, nullptr);
+        std::string command =
+            "Z:\\bin\\sh -c \"for p in /proc/[0-9]*; do case $(cat $p/comm 2>/dev/null) in Quellar.exe) "
+            "{ tr '\\0' '\\n' <$p/environ; } 2>/dev/null | grep -qxF WINEPREFIX=$1 && kill -KILL ${p#/proc/};; "
+            "esac; done\" crash ";
+        command += prefix;
+        STARTUPINFOA startup = {sizeof startup};
+        PROCESS_INFORMATION started = {};
+        ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started));
+        WaitForSingleObject(started.hProcess, 10000);
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        DWORD code = 0;
+        ASSERT_TRUE(quellar_.WaitExit(10000, &code)) << "the kill did not end Quellar";
     }
 
     void ExitThroughTheMenu() {
@@ -189,6 +240,147 @@ TEST(History, NoToTheDocumentsPromptSkipsLoadAndSave) {
     quellar.Answer(kDocumentsPrompt, kQuestion, IDNO);
     quellar.ExpectEnded();
     EXPECT_EQ(GetFileAttributesA(documents.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Another program holds the file open without sharing while rows are made: the first failure
+// asks, later ones wait quietly, and every row reaches the file once when the lock goes.
+TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
+    const std::string documents = NewFolderPath("locked");
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string stored = "200\r\nS\r\n130\r\nC\r\n";
+    WriteBytes(data, stored);
+    qt::SetDocumentsValue(documents);
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    auto take = [&] {
+        lock = CreateFileA(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    };
+    auto release = [&] {
+        CloseHandle(lock);
+        lock = INVALID_HANDLE_VALUE;
+    };
+
+    QuellarRun quellar;
+    ASSERT_TRUE(quellar.Start());
+    quellar.ExpectNoBox();
+    take();
+    quellar.Record(5, IDC_SMOKE);
+    quellar.Answer(ExploreQuestion(data), kQuestion, IDNO);
+    release();
+    quellar.Answer(RunningRetry(data), kQuestion, IDYES);
+    quellar.ExpectNoBox();
+    EXPECT_EQ(Bytes(data), stored + "5\r\nS\r\n");
+
+    // A new stretch of failures asks again; No keeps the row, and the next presses try quietly.
+    take();
+    quellar.Record(3, IDC_CHEAT);
+    quellar.Answer(ExploreQuestion(data), kQuestion, IDNO);
+    quellar.Answer(RunningRetry(data), kQuestion, IDNO);
+    quellar.Record(2, IDC_SMOKE);
+    quellar.RecordBulk("2");
+    quellar.ExpectNoBox();
+    release();
+    EXPECT_EQ(Bytes(data), stored + "5\r\nS\r\n");
+    quellar.Record(1, IDC_CHEAT);
+    quellar.ExpectNoBox();
+    const std::string saved = stored + "5\r\nS\r\n3\r\nC\r\n2\r\nS\r\n0\r\nB\r\n0\r\nB\r\n1\r\nC\r\n";
+    EXPECT_EQ(Bytes(data), saved);
+
+    // At the end, with a row still unwritten, the question warns that it may be lost.
+    take();
+    quellar.Record(4, IDC_SMOKE);
+    quellar.Answer(ExploreQuestion(data), kQuestion, IDNO);
+    quellar.Answer(RunningRetry(data), kQuestion, IDNO);
+    quellar.PostQuit();
+    quellar.Answer(FinalRetry(data), kQuestion, IDYES);
+    release();
+    quellar.Answer(FinalRetry(data), kQuestion, IDYES);
+    quellar.ExpectEnded();
+    EXPECT_EQ(Bytes(data), saved + "4\r\nS\r\n");
+
+    // With nothing left unwritten, a locked file at the end asks nothing.
+    QuellarRun next;
+    ASSERT_TRUE(next.Start());
+    next.ExpectNoBox();
+    EXPECT_EQ(next.ListRows().size(), 9u);
+    take();
+    next.PostQuit();
+    next.ExpectEnded();
+    release();
+}
+
+// Ends that the C runtime or a crash may leave: two starts later, no corruption and every record.
+TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
+    struct Case { const char* what; std::string stored; Rows loaded; };
+    const Case cases[] = {
+        {"a final Ctrl-Z, as copy a+b leaves it", "200\r\nS\r\n130\r\nC\r\n\x1a",
+         {{">1", "200m", "Smoke"}, {">2", "130m", "Cheat"}}},
+        {"a lone minutes line", "200\r\nS\r\n130\r\n", {{">1", "200m", "Smoke"}}},
+        {"half a record and NUL bytes", std::string("200\r\nS\r\n13\0\0\0", 13), {{">1", "200m", "Smoke"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string documents = NewFolderPath("tail");
+        const std::string data = documents + "\\[velloran]QuellarData\\Quellar.dta";
+        ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA((documents + "\\[velloran]QuellarData").c_str(), nullptr));
+        WriteBytes(data, c.stored);
+        qt::SetDocumentsValue(documents);
+        Rows expected = c.loaded;
+        {
+            QuellarRun first;
+            ASSERT_TRUE(first.Start());
+            first.ExpectNoBox();
+            EXPECT_EQ(first.ListRows(), expected);
+            first.Record(7, IDC_SMOKE);
+            first.ExitThroughTheMenu();
+        }
+        expected.push_back({">" + std::to_string(expected.size() + 1), "7m", "Smoke"});
+        for (int start = 2; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            QuellarRun later;
+            ASSERT_TRUE(later.Start());
+            later.ExpectNoBox();
+            EXPECT_EQ(later.ListRows(), expected);
+            later.Record(1, IDC_CHEAT);
+            later.ExitThroughTheMenu();
+            expected.push_back({">" + std::to_string(expected.size() + 1), "1m", "Cheat"});
+        }
+        // Bytes cut from the end are kept in the backup, with the file as the append found it.
+        if (c.loaded.size() == 1) {
+            EXPECT_EQ(Bytes(data + ".old.txt"), c.stored);
+        }
+    }
+}
+
+// Killed from outside after Smoke!, Cheat and a Bulk batch: the next start has them all.
+TEST(History, AKilledQuellarLosesNoRow) {
+    const std::string documents = qt::UseFreshDocuments();
+    const std::string data = documents + "\\[velloran]QuellarData\\Quellar.dta";
+    WriteBytes(data, "200\r\nS\r\n");
+    {
+        QuellarRun quellar;
+        ASSERT_TRUE(quellar.Start());
+        quellar.ExpectNoBox();
+        quellar.Record(130, IDC_SMOKE);
+        quellar.Record(3, IDC_CHEAT);
+        quellar.Record(6, IDC_SMOKE);
+        quellar.RecordBulk("2");
+        EXPECT_EQ(quellar.ListRows().size(), 6u);
+        quellar.Crash();
+    }
+    QuellarRun next;
+    ASSERT_TRUE(next.Start());
+    next.ExpectNoBox();
+    EXPECT_EQ(next.ListRows(), (Rows{{">1", "200m", "Smoke"}, {">2", "130m", "Smoke"}, {">3", "3m", "Cheat"},
+                                     {">4", "6m", "Smoke"}, {">5", "0m", "Bulk"}, {">6", "0m", "Bulk"}}));
+    // The average of the long gaps, (200 + 130) / 2 + 7.
+    EXPECT_EQ(next.ControlText(IDC_INTERVAL), "172");
+    next.PostQuit();
+    next.ExpectEnded();
 }
 
 } // namespace

@@ -30,23 +30,7 @@ protected:
         EXPECT_EQ(code, status);
     }
     // Bulk Smoke through its dialog, to give the history some rows.
-    void AddBulkRows(const char* count) {
-        quellar.PostCommand(ID_BULK_SMOKE);
-        HWND dialog = nullptr;
-        for (int i = 0; i < 250 && !dialog; ++i, Sleep(20)) {
-            for (HWND window : quellar.Windows()) {
-                if (GetDlgItem(window, IDC_BULK_COUNT) && IsWindowVisible(window)) {
-                    dialog = window;
-                }
-            }
-        }
-        ASSERT_NE(dialog, nullptr);
-        SendMessageA(GetDlgItem(dialog, IDC_BULK_COUNT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
-        PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        for (int i = 0; i < 250 && IsWindow(dialog); ++i) {
-            Sleep(20);
-        }
-    }
+    void AddBulkRows(const char* count) { ASSERT_TRUE(quellar.BulkSmoke(count)); }
     int IconsOfMain() {
         NOTIFYICONDATAA probe = {};
         probe.cbSize = NOTIFYICONDATAA_V1_SIZE;

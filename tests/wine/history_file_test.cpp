@@ -536,6 +536,139 @@ TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
     }
 }
 
+// Another program holds the file open without sharing: the save asks, and once the lock is
+// gone it appends this run's rows once; an existing file is never written whole.
+TEST_F(HistoryFileTest, LockedFileIsRetriedAndGetsEachRowOnce) {
+    const std::string stored = "200\r\nS\r\n130\r\nC\r\n";
+    WriteData(stored);
+    Open();
+    Add(EntryKind::Smoke, 3);
+    HANDLE lock = CreateFileA(DataFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO},
+                             {RetryQuestion(DataFile()), kQuestion, IDYES},
+                             {RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] { CloseHandle(lock); }}});
+        Quit();
+        boxes.Finish();
+    }
+    EXPECT_EQ(ReadAll(DataFile()), stored + "3\r\nS\r\n");
+}
+
+// Another program's opens, tried from inside the append: the save reads the list's cells
+// while it holds the file open, so the list's window procedure is where to try them.
+struct OpensDuringTheAppend {
+    static std::string path;
+    static WNDPROC listProcedure;
+    static bool tried;
+    static DWORD writerError;
+    static bool readerOpened;
+
+    static LRESULT CALLBACK List(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == LVM_GETITEMTEXTA && !tried) {
+            tried = true;
+            HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+            writerError = writer == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+            if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+            HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+            readerOpened = reader != INVALID_HANDLE_VALUE;
+            if (readerOpened) CloseHandle(reader);
+        }
+        return CallWindowProcA(listProcedure, list, message, wParam, lParam);
+    }
+};
+std::string OpensDuringTheAppend::path;
+WNDPROC OpensDuringTheAppend::listProcedure = nullptr;
+bool OpensDuringTheAppend::tried = false;
+DWORD OpensDuringTheAppend::writerError = 0;
+bool OpensDuringTheAppend::readerOpened = false;
+
+TEST_F(HistoryFileTest, AppendHoldsTheFileAgainstOtherWritersOnly) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 3);
+    OpensDuringTheAppend::path = DataFile();
+    OpensDuringTheAppend::listProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpensDuringTheAppend::List)));
+    Quit();
+    SetWindowLongPtrA(List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OpensDuringTheAppend::listProcedure));
+    ASSERT_TRUE(OpensDuringTheAppend::tried);
+    EXPECT_EQ(OpensDuringTheAppend::writerError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(OpensDuringTheAppend::readerOpened);
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+}
+
+// What an append cuts from the file's end goes to the backup first, and the records follow
+// the last whole record.
+TEST_F(HistoryFileTest, CutEndIsKeptInTheBackup) {
+    struct Case { const char* what; std::string stored; std::string kept; };
+    const Case cases[] = {
+        {"a lone minutes line", "200\r\nS\r\n130\r\n", "200\r\nS\r\n"},
+        {"half a line and NUL bytes", std::string("200\r\nS\r\n1\0\0", 11), "200\r\nS\r\n"},
+        {"a final Ctrl-Z", "200\r\nS\r\n\x1a", "200\r\nS\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qt::ResetAppState();
+        UseDocuments(documents);
+        WriteData(c.stored);
+        DeleteFileA(Backup().c_str());
+        Open();
+        Add(EntryKind::Bulk, 5);
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), c.kept + "5\r\nB\r\n");
+        EXPECT_EQ(ReadAll(Backup()), c.stored);
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+// Without a backup, nothing is cut: the save fails and asks, and goes on once one can be made.
+TEST_F(HistoryFileTest, NoCutWithoutABackup) {
+    const std::string stored = "200\r\nS\r\n130\r\n";
+    WriteData(stored);
+    Open();
+    Add(EntryKind::Smoke, 3);
+    qt::WriteFileBytes(Backup(), "old");
+    HANDLE lock = CreateFileA(Backup().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    std::string duringRetry;
+    {
+        qt::BoxScript boxes({{RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] {
+                                  duringRetry = ReadAll(DataFile());
+                                  CloseHandle(lock);
+                              }}});
+        Quit();
+        boxes.Finish();
+    }
+    EXPECT_EQ(duringRetry, stored);
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+    EXPECT_EQ(ReadAll(Backup()), stored);
+}
+
+// A file that another program changed since the last save is judged again, even at its old length.
+TEST_F(HistoryFileTest, FileChangedBetweenSavesIsJudgedAgain) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 1);
+    Quit();
+    ASSERT_EQ(ReadAll(DataFile()), "200\r\nS\r\n1\r\nS\r\n");
+    struct Case { const char* what; std::string changed; std::string kept; };
+    const Case cases[] = {
+        {"same length, now a lone minutes line", "200\r\nS\r\n1234\r\n", "200\r\nS\r\n"},
+        {"longer, a last letter without its line end", "200\r\nS\r\n1\r\nS\r\n9\r\nC", "200\r\nS\r\n1\r\nS\r\n9\r\nC\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qt::WriteFileBytes(DataFile(), c.changed));
+        Add(EntryKind::Cheat, 2);
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), c.kept + "2\r\nC\r\n");
+    }
+}
+
 // ---- File systems that refuse the write (mounted for this test by its fixture) -------------
 
 class MountedHistoryTest : public HistoryFileTest {

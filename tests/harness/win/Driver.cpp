@@ -269,6 +269,27 @@ void QuellarProcess::PostCommand(int id) const {
     PostMessageA(MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
+bool QuellarProcess::BulkSmoke(const char* count) const {
+    PostCommand(ID_BULK_SMOKE);
+    HWND dialog = nullptr;
+    for (int i = 0; i < 250 && !dialog; ++i, Sleep(20)) {
+        for (HWND window : Windows()) {
+            if (GetDlgItem(window, IDC_BULK_COUNT) && IsWindowVisible(window)) {
+                dialog = window;
+            }
+        }
+    }
+    if (!dialog) {
+        return false;
+    }
+    SendMessageA(GetDlgItem(dialog, IDC_BULK_COUNT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
+    PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    for (int i = 0; i < 250 && IsWindow(dialog); ++i) {
+        Sleep(20);
+    }
+    return !IsWindow(dialog);
+}
+
 std::vector<std::vector<std::string>> QuellarProcess::ListRows(HWND list, int columns) const {
     std::vector<std::vector<std::string>> rows;
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid_);

@@ -53,6 +53,9 @@ public:
 
     // Posts a menu command to the main window (posted, since it may open a modal box).
     void PostCommand(int id) const;
+    // Records a Bulk Smoke batch: opens the dialog, types the count and presses OK; false when
+    // the dialog did not come or did not go.
+    bool BulkSmoke(const char* count) const;
     // Reads the rows of a list view in the process.
     std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 3) const;
 
