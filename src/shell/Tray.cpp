@@ -19,6 +19,12 @@ BOOL NotifyIcon(DWORD action) {
 } // namespace
 
 void AddTrayIcon(bool first) {
+    // Until start-up has added the first icon, whose record names the main window as its
+    // owner, a restarted shell has nothing of ours to get back; an icon added then, perhaps
+    // before the main window exists, could never be deleted.
+    if (!first && g_app.trayIcon.hWnd == nullptr) {
+        return;
+    }
     if (!first) {
         NotifyIcon(NIM_DELETE);
     }
