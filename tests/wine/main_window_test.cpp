@@ -223,4 +223,18 @@ TEST_F(MainWindowTest, OtherCommandsAreIgnored) {
     EXPECT_TRUE(qt::ListRows(List()).empty());
 }
 
+// Any process can send WM_NOTIFY; one without its header changes nothing and opens no menu.
+TEST_F(MainWindowTest, NotifyWithoutAHeaderIsIgnored) {
+    qt::BoxScript none;
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    for (WPARAM id : {static_cast<WPARAM>(IDC_HISTORY), static_cast<WPARAM>(0)}) {
+        qt::PostMenuKeys(window, {VK_ESCAPE});
+        SendMessageA(window, WM_NOTIFY, id, 0);
+        EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for identifier " << id;
+    }
+    EXPECT_EQ(qt::ListRows(List()), (std::vector<std::vector<std::string>>{{"#1", "0m", "Smoke"}}));
+    EXPECT_EQ(States(), "off / on / off");
+}
+
 } // namespace
