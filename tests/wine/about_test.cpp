@@ -12,6 +12,7 @@
 #include "about/WebSite.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/Centring.h"
 
 namespace {
 
@@ -346,6 +347,9 @@ TEST_F(AboutTest, TextsFitTheirControls) {
 }
 
 TEST_F(AboutTest, ShowsTitleRightsAndTheAddressSelected) {
+    // Off the middle of the screen, where a box centred on the screen would sit elsewhere.
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     HWND box = OpenModeless();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(qt::Text(box), "Quellar v1.27 - About");
@@ -363,12 +367,15 @@ TEST_F(AboutTest, ShowsTitleRightsAndTheAddressSelected) {
     SendMessageA(edit, WM_CHAR, VK_BACK, 1);
     EXPECT_EQ(qt::Text(edit), kAddress);
 
-    // Centred over the main window, which sits in the middle of the screen.
-    RECT a, m;
+    // Centred over the main window, within the work area.
+    RECT a, m, work;
     GetWindowRect(box, &a);
     GetWindowRect(window, &m);
-    EXPECT_NEAR((a.left + a.right) / 2, (m.left + m.right) / 2, 1);
-    EXPECT_NEAR((a.top + a.bottom) / 2, (m.top + m.bottom) / 2, 1);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const Box want = CentreOver({0, 0, a.right - a.left, a.bottom - a.top}, {m.left, m.top, m.right, m.bottom},
+                                m.left, m.top, {work.left, work.top, work.right, work.bottom});
+    EXPECT_EQ(a.left, want.left);
+    EXPECT_EQ(a.top, want.top);
 }
 
 // The Visit button asks with a warning icon and, on Yes, opens the address itself: no page
