@@ -8,7 +8,8 @@
 #include "res/resource.h"
 #include "shell/AppState.h"
 
-static_assert(sizeof(TrayIconRecord) == 88, "the notification icon record must keep its 88-byte first form");
+static_assert(sizeof(TrayIconRecord) == NOTIFYICONDATAA_V1_SIZE,
+              "the notification icon record must keep its first form (88 bytes in a 32-bit program)");
 
 namespace {
 
