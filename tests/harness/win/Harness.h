@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Boxes.h"
+#include "DialogSpec.h"
 #include "Prefix.h"
 
 #include <functional>
