@@ -75,8 +75,12 @@ protected:
     bool Checked(HWND dialog) const {
         return SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
+    // Clicks the box into the wanted state, then Process.
     void ProcessWith(HWND dialog, bool checked) {
-        SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (Checked(dialog) != checked) {
+            SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_CLICK, 0, 0);
+        }
+        ASSERT_EQ(Checked(dialog), checked);
         PostMessageA(GetDlgItem(dialog, IDC_PROCESS), BM_CLICK, 0, 0);
         AnswerBox(dialog, "Process the specified links?", MB_YESNO, IDYES);
         AnswerBox(dialog, "Processing complete.", MB_OK, IDOK);

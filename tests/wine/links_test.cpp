@@ -202,8 +202,14 @@ protected:
         }
         return states;
     }
+    // Clicks the box, as the user does, when its state is not the one wanted.
     void Check(int row, bool on) {
-        CheckDlgButton(dialog, kRows[row - 1].box, on ? BST_CHECKED : BST_UNCHECKED);
+        HWND box = GetDlgItem(dialog, kRows[row - 1].box);
+        ASSERT_TRUE(IsWindowEnabled(box)) << "row " << row;
+        if ((IsDlgButtonChecked(dialog, kRows[row - 1].box) == BST_CHECKED) != on) {
+            SendMessageA(box, BM_CLICK, 0, 0);
+        }
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kRows[row - 1].box) == BST_CHECKED, on) << "row " << row;
     }
     void Process() { qt::Press(dialog, IDC_PROCESS); }
     bool Exists(int row) const { return qt::FileExists(LinkIn(row)); }
