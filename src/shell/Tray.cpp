@@ -11,7 +11,8 @@
 #include "shell/NotifyShell.h"
 #include "shell/Settings.h"
 
-static_assert(sizeof(TrayIconRecord) == 488, "the notification icon record must keep its 488-byte second form");
+static_assert(sizeof(TrayIconRecord) == NOTIFYICONDATAA_V2_SIZE,
+              "the notification icon record must keep its second form, which adds the balloon (488 bytes in a 32-bit program)");
 
 namespace {
 
@@ -53,8 +54,11 @@ const char* TrayTip() {
 
 void AddTrayIcon(bool first) {
     if (!first) {
+        // Until start-up has added the first icon, whose record names the main window as its
+        // owner, a restarted shell has nothing of ours to get back; an icon added then, perhaps
+        // before the main window exists, could never be deleted.
         if (!IconAdded()) {
-            return; // start-up adds the first icon, once the main window exists
+            return;
         }
         NotifyIcon(NIM_DELETE);
     }

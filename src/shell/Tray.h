@@ -5,7 +5,8 @@
 #include <windows.h>
 
 // Adds the icon from a freshly filled record. Unless `first`, the icon of the last add is
-// deleted first, so a restarted shell never ends up with two.
+// deleted first, so a restarted shell never ends up with two. A re-add before the first add
+// does nothing.
 void AddTrayIcon(bool first);
 // Removes the icon of the last add (at shut-down).
 void RemoveTrayIcon();

@@ -204,7 +204,10 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         HandleTrayNotify(window, wParam, lParam);
         break;
     case WM_NOTIFY:
-        HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        // Any process can send this message; one without its header is ignored.
+        if (lParam != 0) {
+            HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        }
         break;
     case WM_QUERYENDSESSION:
         // Windows is ending the session: keep the history, and go without objecting.

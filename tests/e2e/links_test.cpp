@@ -75,15 +75,18 @@ protected:
     bool Checked(HWND dialog) const {
         return SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
+    // Clicks the box into the wanted state, then Process.
     void ProcessWith(HWND dialog, bool checked) {
-        SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (Checked(dialog) != checked) {
+            SendMessageA(GetDlgItem(dialog, IDC_USER_DESKTOP), BM_CLICK, 0, 0);
+        }
+        ASSERT_EQ(Checked(dialog), checked);
         PostMessageA(GetDlgItem(dialog, IDC_PROCESS), BM_CLICK, 0, 0);
         AnswerBox(dialog, "Process the specified links?", MB_YESNO, IDYES);
         AnswerBox(dialog, "Processing complete.", MB_OK, IDOK);
     }
-    // Waits for the box with this text and answers it, clicking again while it stays up: when
-    // the machine is busy with other tests, boxes come and go slowly. Icons are checked by
-    // the in-process tests; from here they can only be read off a screen that others share.
+    // Waits for the box with this text and answers it. Icons are checked by the in-process
+    // tests; from here they can only be read off a screen that others share.
     void AnswerBox(HWND dialog, const std::string& text, UINT buttons, int answer) {
         HWND box = nullptr;
         qt::BoxInfo info;
@@ -98,9 +101,7 @@ protected:
         EXPECT_EQ(info.caption, "Quellar v1.27");
         EXPECT_EQ(info.style & MB_TYPEMASK, buttons) << text;
         EXPECT_EQ(info.owner, dialog) << text;
-        for (int click = 0; click < 4 && IsWindow(box); ++click) {
-            qt::QuellarProcess::Answer(box, answer);
-        }
+        qt::QuellarProcess::Answer(box, answer);
         EXPECT_FALSE(IsWindow(box)) << text;
     }
 

@@ -101,19 +101,34 @@ TEST_F(ShellTest, ClearHistoryFromTheHistoryMenu) {
 }
 
 TEST_F(ShellTest, TaskbarCreatedReAddsExactlyOneIcon) {
+    // The shell restarted and lost the icon, once start-up had added it.
+    NOTIFYICONDATAA probe = {};
+    probe.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    probe.hWnd = main;
+    probe.uID = TRAY_ICON_ID;
+    for (int i = 0; i < 500 && !Shell_NotifyIconA(NIM_MODIFY, &probe); ++i) {
+        Sleep(20);
+    }
+    ASSERT_EQ(IconsOfMain(), 1);
     const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
     for (int i = 0; i < 3; ++i) {
         PostMessageA(main, taskbarCreated, 0, 0);
     }
-    Sleep(500);
+    // A click posted behind them shows the window once the loop has handled all three.
+    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    for (int i = 0; i < 500 && !IsWindowVisible(main); ++i) {
+        Sleep(20);
+    }
+    ASSERT_TRUE(IsWindowVisible(main));
     EXPECT_EQ(IconsOfMain(), 1);
     EXPECT_TRUE(quellar.Running());
 }
 
 TEST_F(ShellTest, EndOfSessionSavesOnceAndEnds) {
     AddBulkRows("2");
-    DWORD_PTR answer = 1;
-    SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 10000, &answer), 0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "Quellar objected to the end of the session";
     ExpectExit(1);
     // Both the end-of-session save and the quit's save ran; each row reached the file once.
     std::string bytes;

@@ -12,6 +12,7 @@
 #include "about/WebSite.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "shell/Centring.h"
 
 namespace {
 
@@ -238,75 +239,28 @@ std::string ClassOf(HWND window) {
 TEST_F(AboutTest, TemplateAsItsTableGivesIt) {
     HWND box = OpenModeless();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(IsWindowVisible(box));
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(box, GWL_STYLE));
-    const DWORD wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
-    EXPECT_EQ(style & wanted, wanted);
-    EXPECT_NE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
-    RECT size = {0, 0, 291, 290};
-    MapDialogRect(box, &size);
-    RECT client;
-    GetClientRect(box, &client);
-    EXPECT_EQ(client.right, size.right);
-    EXPECT_EQ(client.bottom, size.bottom);
-    LOGFONTA font = {};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
-    HDC screen = GetDC(nullptr);
-    EXPECT_EQ(font.lfHeight, -MulDiv(10, GetDeviceCaps(screen, LOGPIXELSY), 72));
-    ReleaseDC(nullptr, screen);
-
-    struct Control {
-        const char* className;
-        int id;
-        RECT box; // x, y, width, height in dialog units
-        DWORD typeMask, type;
-        bool tabStop;
-        const char* text; // nullptr: not fixed by the template
-    };
-    const Control controls[] = {
-        {"Edit", IDC_URL, {7, 249, 277, 13}, ES_READONLY | ES_CENTER | ES_AUTOHSCROLL,
-         ES_READONLY | ES_CENTER | ES_AUTOHSCROLL, true, nullptr},
-        {"Button", IDC_VISIT, {7, 269, 277, 14}, BS_TYPEMASK, BS_PUSHBUTTON, true, "Visit Internet Site"},
-        {"Static", IDC_VERSION, {7, 35, 277, 8}, SS_TYPEMASK, SS_CENTER, false, nullptr},
-        {"Static", -1, {21, 200, 248, 31}, SS_TYPEMASK, SS_LEFT, false, nullptr},
-        {"Button", -1, {7, 184, 277, 51}, BS_TYPEMASK, BS_GROUPBOX, false, "LICENCE"},
-        {"Static", -1, {21, 86, 248, 20}, SS_TYPEMASK, SS_LEFT, false, nullptr},
-        {"Static", -1, {21, 107, 248, 34}, SS_TYPEMASK, SS_LEFT, false, nullptr},
-        {"Static", -1, {21, 142, 248, 20}, SS_TYPEMASK, SS_LEFT, false, nullptr},
-        {"Button", -1, {7, 70, 277, 101}, BS_TYPEMASK, BS_GROUPBOX, false, "LEGAL DISCLAIMER"},
-        {"Static", IDC_NOTICE, {7, 47, 277, 8}, SS_TYPEMASK, SS_CENTER, false, nullptr},
-        {"Static", -1, {135, 7, 20, 20}, SS_TYPEMASK, SS_ICON, false, nullptr},
-    };
-    size_t n = 0;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++n) {
-        ASSERT_LT(n, std::size(controls)) << "a control that the table lacks";
-        const Control& want = controls[n];
-        SCOPED_TRACE("control " + std::to_string(n + 1));
-        EXPECT_STRCASEEQ(ClassOf(child).c_str(), want.className);
-        EXPECT_EQ(static_cast<WORD>(GetWindowLongA(child, GWL_ID)), static_cast<WORD>(want.id));
-        const DWORD childStyle = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
-        EXPECT_EQ(childStyle & want.typeMask, want.type);
-        EXPECT_EQ((childStyle & WS_TABSTOP) != 0, want.tabStop);
-        if (want.text) {
-            EXPECT_EQ(qt::Text(child), want.text);
-        }
-        RECT place = {want.box.left, want.box.top, want.box.right, want.box.bottom};
-        MapDialogRect(box, &place);
-        RECT actual;
-        GetWindowRect(child, &actual);
-        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&actual), 2);
-        EXPECT_EQ(actual.left, place.left);
-        EXPECT_EQ(actual.top, place.top);
-        if (want.type != SS_ICON) { // an icon control takes its icon's size
-            EXPECT_EQ(actual.right - actual.left, place.right);
-            EXPECT_EQ(actual.bottom - actual.top, place.bottom);
-        }
-    }
-    EXPECT_EQ(n, std::size(controls));
-    // The border: the dialog manager turns WS_BORDER of an edit box into a client edge.
-    HWND edit = GetDlgItem(box, IDC_URL);
-    EXPECT_TRUE((GetWindowLongA(edit, GWL_STYLE) & WS_BORDER) || (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+    // The kind of each control, and whether it is a tab stop.
+    constexpr DWORD kButton = BS_TYPEMASK | WS_TABSTOP;
+    constexpr DWORD kStatic = SS_TYPEMASK | WS_TABSTOP;
+    constexpr DWORD kEdit = ES_READONLY | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP;
+    constexpr DWORD kEditMask = kEdit | ES_RIGHT | ES_NUMBER;
+    constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
+    const qt::DialogSpec about = {
+        291, 290, kStyle, kStyle,
+        {
+            {"Edit", IDC_URL, {7, 249, 277, 13}, kEditMask, kEdit, nullptr, true},
+            {"Button", IDC_VISIT, {7, 269, 277, 14}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Visit Internet Site"},
+            {"Static", IDC_VERSION, {7, 35, 277, 8}, kStatic, SS_CENTER, nullptr},
+            {"Static", -1, {21, 200, 248, 31}, kStatic, SS_LEFT, nullptr},
+            {"Button", -1, {7, 184, 277, 51}, kButton, BS_GROUPBOX, "LICENCE"},
+            {"Static", -1, {21, 86, 248, 20}, kStatic, SS_LEFT, nullptr},
+            {"Static", -1, {21, 107, 248, 34}, kStatic, SS_LEFT, nullptr},
+            {"Static", -1, {21, 142, 248, 20}, kStatic, SS_LEFT, nullptr},
+            {"Button", -1, {7, 70, 277, 101}, kButton, BS_GROUPBOX, "LEGAL DISCLAIMER"},
+            {"Static", IDC_NOTICE, {7, 47, 277, 8}, kStatic, SS_CENTER, nullptr},
+            {"Static", -1, {135, 7, 20, 20}, kStatic, SS_ICON, nullptr},
+        }};
+    qt::ExpectDialogAsSpecified(box, about);
     EXPECT_EQ(GetDlgItem(box, IDOK), nullptr);
     // The icon shows the application icon.
     HWND icon = GetWindow(GetWindow(box, GW_CHILD), GW_HWNDLAST);
@@ -346,6 +300,9 @@ TEST_F(AboutTest, TextsFitTheirControls) {
 }
 
 TEST_F(AboutTest, ShowsTitleRightsAndTheAddressSelected) {
+    // Off the middle of the screen, where a box centred on the screen would sit elsewhere.
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     HWND box = OpenModeless();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(qt::Text(box), "Quellar v1.27 - About");
@@ -363,12 +320,15 @@ TEST_F(AboutTest, ShowsTitleRightsAndTheAddressSelected) {
     SendMessageA(edit, WM_CHAR, VK_BACK, 1);
     EXPECT_EQ(qt::Text(edit), kAddress);
 
-    // Centred over the main window, which sits in the middle of the screen.
-    RECT a, m;
+    // Centred over the main window, within the work area.
+    RECT a, m, work;
     GetWindowRect(box, &a);
     GetWindowRect(window, &m);
-    EXPECT_NEAR((a.left + a.right) / 2, (m.left + m.right) / 2, 1);
-    EXPECT_NEAR((a.top + a.bottom) / 2, (m.top + m.bottom) / 2, 1);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const Box want = CentreOver({0, 0, a.right - a.left, a.bottom - a.top}, {m.left, m.top, m.right, m.bottom},
+                                m.left, m.top, {work.left, work.top, work.right, work.bottom});
+    EXPECT_EQ(a.left, want.left);
+    EXPECT_EQ(a.top, want.top);
 }
 
 // The Visit button asks with a warning icon and, on Yes, opens the address itself: no page

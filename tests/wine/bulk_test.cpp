@@ -128,6 +128,24 @@ TEST_F(BulkTest, DueStateSurvivesAndTheTimerIsLeftAlone) {
     EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "7");
 }
 
+TEST(BulkTemplate, AsItsTableGivesIt) {
+    constexpr DWORD kButton = BS_TYPEMASK | WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kEdit = ES_CENTER | ES_RIGHT | ES_NUMBER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK;
+    const qt::DialogSpec bulk = {
+        217, 60, kStyle | DS_CENTER, kStyle,
+        {
+            // Any characters may be typed: no ES_NUMBER.
+            {"Edit", IDC_BULK_COUNT, {49, 25, 40, 12}, kEdit, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, "", true},
+            {"Button", IDOK, {160, 14, 50, 14}, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK"},
+            {"Button", IDCANCEL, {160, 32, 50, 14}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Cancel"},
+            {"Button", -1, {7, 7, 127, 46}, kButton, BS_GROUPBOX, "Bulk Smoke"},
+        }};
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BULK), nullptr, qt::PlainDialogProc, 0);
+    qt::ExpectDialogAsSpecified(dialog, bulk);
+    DestroyWindow(dialog);
+}
+
 TEST_F(BulkTest, IsDressedAndCentredOverTheMainWindow) {
     ShowWindow(window, SW_SHOWNORMAL);
     SetWindowPos(window, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

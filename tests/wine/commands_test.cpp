@@ -116,31 +116,42 @@ TEST_F(CommandsTest, TripleConfirmations) {
         const std::string q1 = std::string(c.subject) + "\n\nContinue?";
         const std::string q2 = std::string(c.subject) + "\n\nAre you sure?";
         const std::string q3 = std::string(c.subject) + "\n\nAre you really sure?";
-        // Any No, at any of the three questions, changes nothing.
-        const std::vector<std::vector<qt::ExpectedBox>> declined = {
+        // Any No, at any of the three questions, changes nothing; three Yes answers carry the
+        // command out.
+        const std::vector<std::vector<qt::ExpectedBox>> scripts = {
             {{q1, kQuestion, IDNO}},
             {{q1, kQuestion, IDYES}, {q2, kQuestion, IDNO}},
             {{q1, kQuestion, IDYES}, {q2, kQuestion, IDYES}, {q3, kQuestion, IDNO}},
+            {{q1, kQuestion, IDYES}, {q2, kQuestion, IDYES}, {q3, kQuestion, IDYES}},
         };
-        for (const auto& script : declined) {
-            SCOPED_TRACE(std::string(c.subject) + " declined at question " + std::to_string(script.size()));
+        for (const auto& script : scripts) {
+            const bool carriedOut = script.back().answer == IDYES;
+            SCOPED_TRACE(std::string(c.subject) + (carriedOut ? " confirmed" : " declined at question ") +
+                         (carriedOut ? "" : std::to_string(script.size())));
             AddRows(2);
             const size_t rows = qt::ListRows(GetDlgItem(window, IDC_HISTORY)).size();
             const std::string states = States();
             qt::BoxScript boxes(script);
             qt::Command(window, c.command);
+            const DWORD end = GetTickCount();
             boxes.Finish();
-            EXPECT_EQ(States(), states);
-            EXPECT_EQ(qt::ListRows(GetDlgItem(window, IDC_HISTORY)).size(), rows);
-        }
-        // Three Yes answers carry the command out, after a pause behind each of the first two.
-        qt::BoxScript boxes({{q1, kQuestion, IDYES}, {q2, kQuestion, IDYES}, {q3, kQuestion, IDYES}});
-        const DWORD start = GetTickCount();
-        qt::Command(window, c.command);
-        EXPECT_GE(GetTickCount() - start, 490u);
-        boxes.Finish();
-        for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(boxes.OwnerOf(i), window);
+            if (!carriedOut) {
+                EXPECT_EQ(States(), states);
+                EXPECT_EQ(qt::ListRows(GetDlgItem(window, IDC_HISTORY)).size(), rows);
+            }
+            // A pause follows each Yes that another question follows, and nothing else. A
+            // pause makes the gap to the next question, or to the end, at least its 250 ms;
+            // without one the gap is the box's closing alone, some 20 ms here.
+            for (size_t i = 0; i < boxes.Seen().size(); ++i) {
+                const DWORD next = i + 1 < boxes.Seen().size() ? boxes.Seen()[i + 1].shownAt : end;
+                const DWORD gap = next - boxes.Seen()[i].shownAt;
+                EXPECT_EQ(boxes.OwnerOf(i), window);
+                if (script[i].answer == IDYES && i < 2) {
+                    EXPECT_GE(gap, 240u) << "no pause after Yes to question " << i + 1;
+                } else {
+                    EXPECT_LT(gap, 200u) << "a pause after question " << i + 1;
+                }
+            }
         }
     }
     // Reset put the controls in the due state; Clear History emptied the list and left them.

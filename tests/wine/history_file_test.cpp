@@ -678,6 +678,9 @@ protected:
         const char* mounts = std::getenv("QUELLAR_HISTORY_MOUNTS");
         root = mounts ? WindowsPath(mounts) : "";
         if (root.empty() || !qt::FileExists(root + "\\ready")) {
+            if (std::getenv("QUELLAR_REQUIRE_MOUNTS")) {
+                FAIL() << "no small file systems mounted, and QUELLAR_REQUIRE_MOUNTS is set";
+            }
             GTEST_SKIP() << "no small file systems mounted (the ctest fixture mounts them when run as root)";
         }
     }

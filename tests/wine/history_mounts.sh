@@ -2,7 +2,8 @@
 # The small file systems that the history data-file tests write to, mounted around them:
 #   DIR/full      a 128 KiB tmpfs, filled up by the test while a save runs
 #   DIR/readonly  a read-only tmpfs holding a documents folder with a data file
-# DIR/ready marks a successful mount; without root the tests that need it are skipped.
+# DIR/ready marks a successful mount; without root the tests that need it are skipped,
+# unless QUELLAR_REQUIRE_MOUNTS is set (as in CI): then a failed mount fails.
 #   history_mounts.sh start|stop DIR
 set -uo pipefail
 cmd=$1
@@ -22,6 +23,10 @@ start() {
     stop
     mkdir -p "$dir/full" "$dir/readonly"
     if ! mount -t tmpfs -o size=128k quellar-full "$dir/full" 2>/dev/null; then
+        if [[ -n ${QUELLAR_REQUIRE_MOUNTS:-} ]]; then
+            echo "cannot mount a tmpfs here (not root?), and QUELLAR_REQUIRE_MOUNTS is set" >&2
+            exit 1
+        fi
         echo "cannot mount a tmpfs here (not root?): the tests on small file systems will be skipped"
         exit 0
     fi

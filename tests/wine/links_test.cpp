@@ -202,8 +202,14 @@ protected:
         }
         return states;
     }
+    // Clicks the box, as the user does, when its state is not the one wanted.
     void Check(int row, bool on) {
-        CheckDlgButton(dialog, kRows[row - 1].box, on ? BST_CHECKED : BST_UNCHECKED);
+        HWND box = GetDlgItem(dialog, kRows[row - 1].box);
+        ASSERT_TRUE(IsWindowEnabled(box)) << "row " << row;
+        if ((IsDlgButtonChecked(dialog, kRows[row - 1].box) == BST_CHECKED) != on) {
+            SendMessageA(box, BM_CLICK, 0, 0);
+        }
+        EXPECT_EQ(IsDlgButtonChecked(dialog, kRows[row - 1].box) == BST_CHECKED, on) << "row " << row;
     }
     void Process() { qt::Press(dialog, IDC_PROCESS); }
     bool Exists(int row) const { return qt::FileExists(LinkIn(row)); }
@@ -276,6 +282,44 @@ TEST_F(LinksTest, OpensFromTheMainWindowDressedAndInTemplateOrder) {
     };
     EXPECT_EQ(controls, expected);
     DestroyWindow(main);
+}
+
+TEST(LinksTemplate, AsItsTableGivesIt) {
+    constexpr DWORD kButton = BS_TYPEMASK | WS_TABSTOP | WS_GROUP | WS_DISABLED;
+    constexpr DWORD kBox = BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP | WS_DISABLED; // a check box, as its template has it
+    constexpr DWORD kStyle =
+        WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_3DLOOK;
+    auto box = [&](int id, const char* text, LONG x, LONG y) {
+        return qt::ControlSpec{"Button", id, {x, y, 161, 10}, kButton, kBox, text};
+    };
+    const qt::DialogSpec links = {
+        197, 285, kStyle, kStyle,
+        {
+            {"Button", IDC_PROCESS, {140, 244, 50, 14}, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, "Process"},
+            {"Button", IDOK, {140, 264, 50, 14}, kButton, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, "OK"},
+            box(IDC_USER_DESKTOP, "User Desktop", 19, 22),
+            box(IDC_USER_START_MENU, "User Start Menu", 19, 35),
+            box(IDC_USER_PROGRAMS, "User Start Menu -> Programs", 19, 48),
+            box(IDC_USER_STARTUP, "User Start Menu -> Programs -> Startup", 19, 61),
+            box(IDC_MACHINE_DESKTOP, "Machine Desktop", 19, 94),
+            box(IDC_MACHINE_START_MENU, "Machine Start Menu", 19, 108),
+            box(IDC_MACHINE_PROGRAMS, "Machine Start Menu -> Programs", 19, 121),
+            box(IDC_MACHINE_STARTUP, "Machine Start Menu -> Programs -> Startup", 19, 134),
+            box(IDC_COMMON_DESKTOP, "Common Desktop", 19, 166),
+            box(IDC_COMMON_START_MENU, "Common Start Menu", 19, 179),
+            box(IDC_COMMON_PROGRAMS, "Common Start Menu -> Programs", 19, 192),
+            box(IDC_COMMON_STARTUP, "Common Start Menu -> Programs -> Startup", 19, 205),
+            {"Button", -1, {7, 7, 183, 231}, kButton, BS_GROUPBOX | WS_GROUP, "Link Locations"},
+            box(IDC_COMMON_QUICK_LAUNCH, "Common Quick Launch", 19, 218),
+            box(IDC_MACHINE_QUICK_LAUNCH, "Machine Quick Launch", 19, 146),
+            box(IDC_USER_QUICK_LAUNCH, "User Quick Launch", 19, 74),
+        }};
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LINKS), nullptr, qt::PlainDialogProc, 0);
+    qt::ExpectDialogAsSpecified(dialog, links);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        EXPECT_EQ(SendMessageA(child, BM_GETCHECK, 0, 0), BST_UNCHECKED) << GetDlgCtrlID(child);
+    }
+    DestroyWindow(dialog);
 }
 
 // Every way of closing ends the modal dialog with 0.

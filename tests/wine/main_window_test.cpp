@@ -19,6 +19,35 @@ protected:
     HWND List() const { return GetDlgItem(window, IDC_HISTORY); }
 };
 
+// The template as created, before the window's own initialisation changes it.
+TEST(MainWindowTemplate, AsItsTableGivesIt) {
+    constexpr DWORD kButton = BS_TYPEMASK | WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kStatic = SS_TYPEMASK | WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kEdit = ES_CENTER | ES_RIGHT | ES_NUMBER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kList = LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER |
+                            WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
+    const qt::DialogSpec main = {
+        234, 130, kStyle | WS_VISIBLE, kStyle,
+        {
+            {"Edit", IDC_INTERVAL, {43, 21, 38, 12}, kEdit, ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, "", true},
+            {"Button", IDC_SMOKE, {14, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Smoke!"},
+            {"Button", IDC_CHEAT, {65, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Cheat"},
+            {"SysListView32", IDC_HISTORY, {128, 7, 98, 95}, kList,
+             LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_TABSTOP, nullptr,
+             true},
+            {"Static", IDC_STATUS, {7, 73, 111, 8}, kStatic, SS_CENTER, "Static"},
+            {"Button", -1, {7, 7, 111, 34}, kButton | BS_CENTER, BS_GROUPBOX | BS_CENTER, "Interval [minutes]"},
+            {"Static", -1, {54, 99, 20, 20}, kStatic, SS_ICON, nullptr},
+            {"Static", IDC_FILE_MODIFIED, {73, 104, 153, 19}, kStatic | WS_GROUP, SS_RIGHT | WS_GROUP, "File Last Modified"},
+        }};
+    HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr, qt::PlainDialogProc, 0);
+    qt::ExpectDialogAsSpecified(window, main);
+    // The list view's client edge (the live list view keeps no WS_BORDER beside it).
+    EXPECT_NE(GetWindowLongA(GetDlgItem(window, IDC_HISTORY), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    DestroyWindow(window);
+}
+
 TEST_F(MainWindowTest, StartsHiddenInTheStartState) {
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_EQ(States(), "off / off / on");
@@ -221,6 +250,20 @@ TEST_F(MainWindowTest, OtherCommandsAreIgnored) {
     }
     EXPECT_EQ(States(), "off / off / on");
     EXPECT_TRUE(qt::ListRows(List()).empty());
+}
+
+// Any process can send WM_NOTIFY; one without its header changes nothing and opens no menu.
+TEST_F(MainWindowTest, NotifyWithoutAHeaderIsIgnored) {
+    qt::BoxScript none;
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    for (WPARAM id : {static_cast<WPARAM>(IDC_HISTORY), static_cast<WPARAM>(0)}) {
+        qt::PostMenuKeys(window, {VK_ESCAPE});
+        SendMessageA(window, WM_NOTIFY, id, 0);
+        EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for identifier " << id;
+    }
+    EXPECT_EQ(qt::ListRows(List()), (std::vector<std::vector<std::string>>{{"#1", "0m", "Smoke"}}));
+    EXPECT_EQ(States(), "off / on / off");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogSpec.h"
 #include "res/resource.h"
 
 namespace {
@@ -117,8 +118,6 @@ Template ReadTemplate(int id) {
     return t;
 }
 
-INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
 // Version 6 lives in its own side-by-side assembly, and only a manifest that asks for it
 // redirects the program's comctl32.dll there (Wine's copy reports 5.81 either way, so the
 // folder is what shows it).
@@ -140,7 +139,7 @@ TEST(Manifest, EveryDialogIsBuiltAsItsTemplateSays) {
         SCOPED_TRACE("dialog " + std::to_string(id));
         const Template t = ReadTemplate(id);
         ASSERT_FALSE(t.items.empty());
-        HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr, PlainDialogProc, 0);
+        HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), nullptr, qt::PlainDialogProc, 0);
         ASSERT_NE(dialog, nullptr);
 
         char caption[256];

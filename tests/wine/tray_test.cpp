@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "history/DocumentsFolder.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Tray.h"
@@ -29,18 +30,20 @@ protected:
         MainWindowFixture::TearDown();
     }
     // A record naming the icon by window and identifier only, as the shell keys it.
-    PNOTIFYICONDATAA Probe() {
+    PNOTIFYICONDATAA Probe() { return Probe(window); }
+    PNOTIFYICONDATAA Probe(HWND owner) {
         probe = {};
         probe.cbSize = NOTIFYICONDATAA_V1_SIZE;
-        probe.hWnd = window;
+        probe.hWnd = owner;
         probe.uID = TRAY_ICON_ID;
         return &probe;
     }
     bool IconExists() { return Shell_NotifyIconA(NIM_MODIFY, Probe()) != FALSE; }
     // Deletes icons of this window and identifier until none is left; says how many there were.
-    int CountAndRemoveIcons() {
+    int CountAndRemoveIcons() { return CountAndRemoveIcons(window); }
+    int CountAndRemoveIcons(HWND owner) {
         int count = 0;
-        while (count < 5 && Shell_NotifyIconA(NIM_DELETE, Probe())) {
+        while (count < 5 && Shell_NotifyIconA(NIM_DELETE, Probe(owner))) {
             ++count;
         }
         return count;
@@ -77,6 +80,50 @@ TEST_F(TrayTest, AddsOneIconAndReAddsWithoutDoubling) {
     HANDLE sender = CreateThread(nullptr, 0, SendTaskbarCreated, window, 0, nullptr);
     qt::PumpUntil([&] { return WaitForSingleObject(sender, 0) == WAIT_OBJECT_0; });
     CloseHandle(sender);
+    EXPECT_EQ(CountAndRemoveIcons(), 1);
+}
+
+// The main window of this thread while it is still being created (its history list marks it).
+BOOL CALLBACK KeepIfMainWindow(HWND w, LPARAM found) {
+    if (GetDlgItem(w, IDC_HISTORY) == nullptr) {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
+HWND MainWindowBeingCreated() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), KeepIfMainWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A shell restarting while start-up's history box is up, before the first add: no icon
+// appears, neither the window's nor one without an owner, until start-up adds it.
+TEST_F(TrayTest, TaskbarCreatedBeforeTheFirstAddAddsNothing) {
+    DestroyWindow(window);
+    qt::ResetAppState();
+    qt::SetDocumentsValue(qt::MakeTempFolder("no-data-file"));
+    ResolveDocumentsFolder();
+    int sent = 0;
+    auto restartShell = [&](HWND target) {
+        HANDLE sender = CreateThread(nullptr, 0, SendTaskbarCreated, target, 0, nullptr);
+        qt::PumpUntil([&] { return WaitForSingleObject(sender, 0) == WAIT_OBJECT_0; });
+        CloseHandle(sender);
+        ++sent;
+    };
+    qt::BoxScript boxes({{"ERROR - could not open history data file.", MB_ICONWARNING | MB_OK, IDOK, "Quellar v1.27",
+                          [&] { restartShell(MainWindowBeingCreated()); }}});
+    window = qt::CreateMainWindow(false);
+    ASSERT_NE(window, nullptr);
+    boxes.Finish();
+    // Once the window exists, but still before the first add.
+    restartShell(window);
+    ASSERT_EQ(sent, 2);
+    EXPECT_EQ(CountAndRemoveIcons(), 0);
+    EXPECT_EQ(CountAndRemoveIcons(nullptr), 0) << "an icon with no owner";
+
+    AddTrayIcon(true);
     EXPECT_EQ(CountAndRemoveIcons(), 1);
 }
 

@@ -243,10 +243,18 @@ BoxInfo QuellarProcess::ReadBox(HWND box) {
 }
 
 void QuellarProcess::Answer(HWND box, int buttonId) {
-    PostMessageA(GetDlgItem(box, buttonId), BM_CLICK, 0, 0);
-    // Wait until the box has gone, so the next wait does not find it again.
+    // A box is hidden first and destroyed a moment later: wait until it is destroyed, so that
+    // neither the next wait nor a test that checks the box has gone sees it half closed. A
+    // click on a box that is still showing a second later is repeated: a busy machine can
+    // lose one, and a repeat can do no harm, since a closing box takes no second answer.
+    HWND button = GetDlgItem(box, buttonId);
     const DWORD start = GetTickCount();
-    while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 5000) {
+    DWORD clicked = start - 1000;
+    while (IsWindow(box) && GetTickCount() - start < 20000) {
+        if (IsWindowVisible(box) && GetTickCount() - clicked >= 1000) {
+            PostMessageA(button, BM_CLICK, 0, 0);
+            clicked = GetTickCount();
+        }
         Sleep(10);
     }
 }

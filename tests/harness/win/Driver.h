@@ -45,7 +45,7 @@ public:
     HWND WaitForBox(DWORD timeoutMs = 10000) const;
     // Waits for a message box, checks nothing, and returns what it shows.
     static BoxInfo ReadBox(HWND box);
-    // Answers a box by clicking one of its buttons.
+    // Answers a box by clicking one of its buttons, and waits until the box is destroyed.
     static void Answer(HWND box, int buttonId);
     // Expects the next box to show this text and style, with the product title as caption,
     // and answers it. Returns false (after recording a test failure) if it differs or is late.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Boxes.h"
+#include "DialogSpec.h"
 #include "Prefix.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ struct SeenBox {
     std::string caption;
     UINT style = 0;      // reconstructed: buttons (MB_OK, MB_YESNO, ...) | icon (MB_ICONWARNING, ...)
     HWND owner = nullptr;
+    DWORD shownAt = 0;   // GetTickCount() when it appeared
 };
 
 // One message box that a test expects, and the button that answers it.
