@@ -12,6 +12,7 @@
 #include "shell/Explorer.h"
 #include "shell/Tray.h"
 #include "timer/BulkSmoke.h"
+#include "timer/ConfirmPause.h"
 #include "timer/MainWindow.h"
 
 namespace {
@@ -20,15 +21,15 @@ bool Confirm(HWND window, const char* question) {
     return MessageBoxA(window, question, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 
-// Commands that cannot be undone ask three times, with a short pause after each Yes so that
-// a key held down or a double click cannot answer all three at once.
+// Commands that cannot be undone ask three times, with a short pause after each Yes that
+// another question follows, so that a key held down or a double click cannot answer all three.
 bool ConfirmThreeTimes(HWND window, const char* const (&questions)[3]) {
     for (int i = 0; i < 3; ++i) {
         if (!Confirm(window, questions[i])) {
             return false;
         }
         if (i < 2) {
-            Sleep(250);
+            PauseAfterYes();
         }
     }
     return true;

@@ -5,7 +5,21 @@
 #include "history/HistoryList.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "timer/ConfirmPause.h"
 #include "timer/MainWindow.h"
+
+namespace {
+
+// This exe links a stand-in for the pause after a Yes: instead of waiting, it notes how many
+// questions the box script had seen when the pause came.
+const qt::BoxScript* g_pausingScript = nullptr;
+std::vector<size_t> g_pauses;
+
+} // namespace
+
+void PauseAfterYes() {
+    g_pauses.push_back(g_pausingScript != nullptr ? g_pausingScript->Seen().size() : 0);
+}
 
 namespace {
 
@@ -132,26 +146,25 @@ TEST_F(CommandsTest, TripleConfirmations) {
             const size_t rows = qt::ListRows(GetDlgItem(window, IDC_HISTORY)).size();
             const std::string states = States();
             qt::BoxScript boxes(script);
+            g_pausingScript = &boxes;
+            g_pauses.clear();
             qt::Command(window, c.command);
-            const DWORD end = GetTickCount();
+            g_pausingScript = nullptr;
             boxes.Finish();
             if (!carriedOut) {
                 EXPECT_EQ(States(), states);
                 EXPECT_EQ(qt::ListRows(GetDlgItem(window, IDC_HISTORY)).size(), rows);
             }
-            // A pause follows each Yes that another question follows, and nothing else. A
-            // pause makes the gap to the next question, or to the end, at least its 250 ms;
-            // without one the gap is the box's closing alone, some 20 ms here.
-            for (size_t i = 0; i < boxes.Seen().size(); ++i) {
-                const DWORD next = i + 1 < boxes.Seen().size() ? boxes.Seen()[i + 1].shownAt : end;
-                const DWORD gap = next - boxes.Seen()[i].shownAt;
+            // A pause follows each Yes that another question follows, and nothing else: never
+            // a No, never the last Yes.
+            std::vector<size_t> expectedPauses;
+            for (size_t i = 0; i < script.size(); ++i) {
                 EXPECT_EQ(boxes.OwnerOf(i), window);
                 if (script[i].answer == IDYES && i < 2) {
-                    EXPECT_GE(gap, 240u) << "no pause after Yes to question " << i + 1;
-                } else {
-                    EXPECT_LT(gap, 200u) << "a pause after question " << i + 1;
+                    expectedPauses.push_back(i + 1);
                 }
             }
+            EXPECT_EQ(g_pauses, expectedPauses) << "pauses, by the questions asked before each";
         }
     }
     // Reset put the controls in the due state; Clear History emptied the list and left them.

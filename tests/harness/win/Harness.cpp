@@ -122,7 +122,6 @@ void BoxScript::Handle(HWND window) {
     }
 
     SeenBox seen = DescribeBox(window);
-    seen.shownAt = GetTickCount();
     seen_.push_back(seen);
     if (next_ >= expected_.size()) {
         ADD_FAILURE() << "unexpected message box \"" << seen.text << "\" (caption \"" << seen.caption << "\")";

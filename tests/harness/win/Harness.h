@@ -24,7 +24,6 @@ struct SeenBox {
     std::string caption;
     UINT style = 0;      // reconstructed: buttons (MB_OK, MB_YESNO, ...) | icon (MB_ICONWARNING, ...)
     HWND owner = nullptr;
-    DWORD shownAt = 0;   // GetTickCount() when it appeared
 };
 
 // One message box that a test expects, and the button that answers it.
