@@ -15,16 +15,7 @@ constexpr char kKey[] = "Software\\Velloran\\Quellar";
 const char kExitQuestion[] = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
 
 // The stored choice: "none", or the number stored.
-std::string Stored() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-        return "none";
-    }
-    DWORD type = 0, value = 0, size = sizeof value;
-    const LONG result = RegQueryValueExA(key, "Balloons", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    return result != ERROR_SUCCESS || type != REG_DWORD ? "none" : std::to_string(value);
-}
+std::string Stored() { return qt::RegDwordText(HKEY_CURRENT_USER, kKey, "Balloons"); }
 
 std::string WaitStored(const std::string& expected) {
     for (int i = 0; i < 250 && Stored() != expected; ++i) {

@@ -196,16 +196,7 @@ TEST_F(TrayTest, ShowBalloonsIsCheckedWhileOnAndRememberedAcrossARestart) {
         EXPECT_NE(g_balloonsState, 0xFFFFFFFF) << "no menu opened";
         return (g_balloonsState & MF_CHECKED) != 0;
     };
-    auto stored = [&]() -> std::string {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-            return "none";
-        }
-        DWORD type = 0, value = 0, size = sizeof value;
-        const LONG result = RegQueryValueExA(key, "Balloons", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
-        return result != ERROR_SUCCESS ? "none" : type == REG_DWORD ? std::to_string(value) : "bad type";
-    };
+    auto stored = [&] { return qt::RegDwordText(HKEY_CURRENT_USER, kKey, "Balloons"); };
     const std::vector<WORD> choose = {VK_UP, VK_UP, VK_UP, VK_RETURN}; // Exit, Open Main Window, Show Balloons
 
     restart();

@@ -70,4 +70,15 @@ void DeleteRegValue(HKEY root, const char* key, const char* name) {
     }
 }
 
+std::string RegDwordText(HKEY root, const char* key, const char* name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) {
+        return "none";
+    }
+    DWORD type = 0, value = 0, size = sizeof value;
+    const LONG result = RegQueryValueExA(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(handle);
+    return result != ERROR_SUCCESS ? "none" : type == REG_DWORD ? std::to_string(value) : "bad type";
+}
+
 } // namespace qt

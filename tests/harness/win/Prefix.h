@@ -21,6 +21,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 void SetRegString(HKEY root, const char* key, const char* name, const std::string& value, DWORD type = REG_SZ);
 void SetRegBytes(HKEY root, const char* key, const char* name, const void* data, DWORD size, DWORD type);
 void DeleteRegValue(HKEY root, const char* key, const char* name);
+// A DWORD value as text: its number, "none" when it is missing, "bad type" when it is no DWORD.
+std::string RegDwordText(HKEY root, const char* key, const char* name);
 
 // Sets the current user's "Personal" value under both Shell Folders and User Shell Folders
 // (Wine rewrites the first from the second).
