@@ -236,17 +236,30 @@ int GiveAll(void* context, char* buffer, int capacity) {
     return memory->length;
 }
 
+// How the bytes load: the number of records before the end, or -1 for a corruption.
+int RecordsIn(const char* bytes, int length) {
+    MemoryBytes memory{bytes, length, false};
+    DataFileReader reader(ByteSource{&memory, GiveAll});
+    DataRecord record;
+    int records = 0;
+    RecordStatus status;
+    while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
+        ++records;
+    }
+    return status == RecordStatus::End ? records : -1;
+}
+
 // Whether the tail, given its line end, reads as exactly one record: the final record that the
-// load dropped only because its kind line ran into the end of the file.
+// load dropped only because its kind line ran into the end of the file. A CR LF must also be
+// safe to lose half of: a crash after the CR must not leave a line that no longer loads, as a
+// kind line of a whole piece's length ending in a lone CR does.
 bool CompletesARecord(const char* tail, int length, const char* lineEnd) {
     char completed[kLongestTail + 2];
     const int lineEndLength = static_cast<int>(std::strlen(lineEnd));
     std::memcpy(completed, tail, static_cast<size_t>(length));
     std::memcpy(completed + length, lineEnd, static_cast<size_t>(lineEndLength));
-    MemoryBytes memory{completed, length + lineEndLength, false};
-    DataFileReader reader(ByteSource{&memory, GiveAll});
-    DataRecord record;
-    return reader.ReadRecord(&record) == RecordStatus::Record && reader.ReadRecord(&record) == RecordStatus::End;
+    return RecordsIn(completed, length + lineEndLength) == 1 &&
+           (lineEndLength < 2 || RecordsIn(completed, length + 1) >= 0);
 }
 
 } // namespace

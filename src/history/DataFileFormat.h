@@ -141,7 +141,8 @@ struct AppendPlan {
 // corruption, the records appended load after its records, in step, whatever its end holds.
 // Bytes past the last record that the load used (a tail) are judged so:
 //  - a final Ctrl-Z goes, as the C runtime's append writes over it;
-//  - a final record whose kind line lacks only its line end gets one, and comes back;
+//  - a final record whose kind line lacks only its line end gets one, and comes back, unless
+//    half of that line end, written alone by a crash, would leave a line that does not load;
 //  - anything else (a lone minutes line, half a line, NUL bytes) is cut away, and only
 //    that: no byte of a record that loads is changed. The caller keeps the cut bytes.
 // A corrupt file gets its records after everything, on a line of their own, as it always did:

@@ -240,6 +240,12 @@ TEST(AppendPlan, ReadiesTheEndOfTheFileForTheRecords) {
         // the rest of that line is the tail, and the record stays whole.
         {"the rest of a line after a 259-character kind piece",
          "1\r\n" + std::string(258, ' ') + "S  \r\n", "1\r\n" + std::string(258, ' ') + "S|"},
+        // A kind piece of 258 characters would, with only the CR of its line end written by a
+        // crash, become a piece of 259 that ends in a CR, which does not load: it is cut.
+        {"a kind piece of 258 characters without its line end is cut",
+         "1\r\nS\r\n2\r\nC" + std::string(257, ' '), "1\r\nS\r\n|"},
+        {"a kind piece of 257 characters without its line end comes back",
+         "1\r\nS\r\n2\r\nC" + std::string(256, ' '), "1\r\nS\r\n2\r\nC" + std::string(256, ' ') + "|\r\n"},
         {"a piece of 259 right at the end is a line of its own, and is cut",
          "1\r\nS\r\n" + std::string(259, '7'), "1\r\nS\r\n|"},
         // A file that reports a corruption keeps every byte; its records follow on a line of their own.
