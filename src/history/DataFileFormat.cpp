@@ -178,6 +178,23 @@ bool HistoryAverage::Interval(int32_t ceiling, int32_t* interval) const {
 
 ByteBuffer::~ByteBuffer() { std::free(data_); }
 
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept { *this = static_cast<ByteBuffer&&>(other); }
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+    if (this != &other) {
+        std::free(data_);
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        failed_ = other.failed_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+        other.capacity_ = 0;
+        other.failed_ = false;
+    }
+    return *this;
+}
+
 void ByteBuffer::Append(const char* bytes, size_t length) {
     if (failed_ || length == 0) {
         return;

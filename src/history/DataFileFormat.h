@@ -110,6 +110,9 @@ public:
     ~ByteBuffer();
     ByteBuffer(const ByteBuffer&) = delete;
     ByteBuffer& operator=(const ByteBuffer&) = delete;
+    // A move hands the bytes over and leaves the source empty.
+    ByteBuffer(ByteBuffer&& other) noexcept;
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept;
 
     void Append(const char* bytes, size_t length);
     const char* Data() const { return data_; }

@@ -200,11 +200,15 @@ bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERRO
 
 enum class AppendResult { Done, OpenFailed, WriteFailed };
 
+// Whether some row is still to be written: in the list, or held since a Clear History.
+bool RowsWaiting(int count) { return count != g_app.savedRowCount || g_app.heldRecords.Size() > 0; }
+
 // Appends the rows that no save of this run wrote, in one step, holding the file against
-// other writers meanwhile. The list goes in whole only when the file is gone. The file's end
-// is first made ready (PlanAppend); if any byte of the records cannot then be written, the
-// file is cut back to where this append's own bytes began, so a failed save leaves no partial
-// record behind and takes nobody else's bytes.
+// other writers meanwhile: first those held since a Clear History, then the list's. The list
+// goes in whole only when the file is gone. The file's end is first made ready (PlanAppend);
+// if any byte of the records cannot then be written, the file is cut back to where this
+// append's own bytes began, so a failed save leaves no partial record behind and takes
+// nobody else's bytes.
 AppendResult AppendPending(HWND list, const DataPath& path) {
     if (!path.fits) {
         return AppendResult::OpenFailed;
@@ -217,15 +221,16 @@ AppendResult AppendPending(HWND list, const DataPath& path) {
         CreateDataFolder();
         file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    } else if (file == INVALID_HANDLE_VALUE && count == g_app.savedRowCount) {
+    } else if (file == INVALID_HANDLE_VALUE && !RowsWaiting(count)) {
         return AppendResult::Done; // a file that is there holds every row already: nothing to say
     }
     if (file == INVALID_HANDLE_VALUE) {
         return AppendResult::OpenFailed;
     }
     ByteBuffer records;
+    records.Append(g_app.heldRecords.Data(), g_app.heldRecords.Size());
     CollectRecords(list, gone, count, &records);
-    if (records.Failed()) {
+    if (records.Failed() || g_app.heldRecords.Failed()) {
         CloseHandle(file);
         return AppendResult::WriteFailed;
     }
@@ -283,6 +288,7 @@ AppendResult AppendPending(HWND list, const DataPath& path) {
     const DWORD lastLength = sizeof g_app.dataFileMark.last;
     MarkEnd(end, records.Data() + records.Size() - lastLength, lastLength);
     g_app.savedRowCount = count;
+    g_app.heldRecords = ByteBuffer();
     return AppendResult::Done;
 }
 
@@ -388,7 +394,7 @@ void SaveHistory(HWND window) {
 void SavePendingHistory(HWND window) {
     HWND list = GetDlgItem(window, IDC_HISTORY); // looked up once: finding a child is not cheap everywhere
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (count == g_app.savedRowCount) {
+    if (!RowsWaiting(count)) {
         return;
     }
     // An unusable documents folder was asked about at the start and is asked about at the end;
@@ -399,4 +405,9 @@ void SavePendingHistory(HWND window) {
     if (g_app.documentsValid) {
         Save(window, list, false);
     }
+}
+
+void HoldPendingHistory(HWND window) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    CollectRecords(list, false, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), &g_app.heldRecords);
 }

@@ -17,3 +17,7 @@ void SaveHistory(HWND window);
 // The same save while the program runs, after new rows were made. A failure keeps the rows
 // for the next save; only the first failure of a stretch asks, and No then means "later".
 void SavePendingHistory(HWND window);
+
+// Before Clear History empties the list: the records of its rows that no save has written yet
+// are held apart, and the next save that succeeds writes them before the list's.
+void HoldPendingHistory(HWND window);

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <cstdint>
 
+#include "history/DataFileFormat.h"
 #include "shell/Product.h"
 #include "timer/CounterClock.h"
 
@@ -57,6 +58,7 @@ struct AppState {
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
     int32_t savedRowCount = 0;          // leading history rows already in the data file (loaded or saved)
+    ByteBuffer heldRecords;             // records of rows cleared from the list before a save wrote them
     DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
 };

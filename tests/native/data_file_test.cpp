@@ -195,6 +195,15 @@ TEST(RecordWriter, GrowsPastManyRecords) {
     }
     ASSERT_EQ(out.Size(), expected.size());
     EXPECT_EQ(std::string(out.Data(), out.Size()), expected);
+
+    // A move hands the bytes over whole and leaves the source empty and usable.
+    ByteBuffer moved;
+    moved.Append("x", 1);
+    moved = static_cast<ByteBuffer&&>(out);
+    EXPECT_EQ(std::string(moved.Data(), moved.Size()), expected);
+    EXPECT_EQ(out.Size(), 0u);
+    out.Append("1\r\n", 3);
+    EXPECT_EQ(std::string(out.Data(), out.Size()), "1\r\n");
 }
 
 TEST(RecordWriter, LineEndBeforeTheFirstAppendedRecord) {

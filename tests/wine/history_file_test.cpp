@@ -34,6 +34,10 @@ const char kData[] = "ERROR - history data corrupted [data].";
 std::string ExploreQuestion(const std::string& path) {
     return "ERROR - could not save history data to '" + path + "'.\n\nExplore to the problem?";
 }
+std::string RunningRetry(const std::string& path) {
+    return "ERROR - could not save history data to '" + path +
+           "'.\n\nRetry?\n\n[NOTE: Unsaved data is kept, and saved with the next entry or at exit]";
+}
 std::string RetryQuestion(const std::string& path) {
     return "ERROR - could not save history data to '" + path +
            "'.\n\nRetry?\n\n[WARNING: Data may be lost if this problem is not resolved]";
@@ -553,6 +557,39 @@ TEST_F(HistoryFileTest, LockedFileIsRetriedAndGetsEachRowOnce) {
         boxes.Finish();
     }
     EXPECT_EQ(ReadAll(DataFile()), stored + "3\r\nS\r\n");
+}
+
+// Clear History while saves fail: the rows that the file has not got are not lost with the
+// list, and the first save that succeeds writes them, each once, before the new ones.
+TEST_F(HistoryFileTest, ClearHistoryWhileSavesFailKeepsTheUnwrittenRows) {
+    const std::string stored = "200\r\nS\r\n";
+    WriteData(stored);
+    Open();
+    HANDLE lock = CreateFileA(DataFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO},
+                             {RunningRetry(DataFile()), kQuestion, IDNO},
+                             {"Clear History?\n\nContinue?", kQuestion, IDYES},
+                             {"Clear History?\n\nAre you sure?", kQuestion, IDYES},
+                             {"Clear History?\n\nAre you really sure?", kQuestion, IDYES}});
+        Add(EntryKind::Smoke, 3);
+        SavePendingHistory(window);
+        Add(EntryKind::Cheat, 4);
+        SavePendingHistory(window); // the same stretch of failures: quiet
+        SendMessageA(window, WM_COMMAND, ID_CLEAR_HISTORY, 0);
+        boxes.Finish();
+    }
+    EXPECT_EQ(ListRows(), Rows{});
+    CloseHandle(lock);
+    EXPECT_EQ(ReadAll(DataFile()), stored);
+
+    Add(EntryKind::Bulk, 5);
+    SavePendingHistory(window);
+    const std::string saved = stored + "3\r\nS\r\n4\r\nC\r\n5\r\nB\r\n";
+    EXPECT_EQ(ReadAll(DataFile()), saved);
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), saved);
 }
 
 // Another program's opens, tried from inside the append: the save reads the list's cells
