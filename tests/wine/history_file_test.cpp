@@ -494,10 +494,12 @@ TEST_F(HistoryFileTest, FolderInPlaceOfTheFileAsksToExploreOnceThenRetries) {
     }
     // The probe found no file, so the whole list went in.
     EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
-    const std::vector<std::string> launches = qt::StandInLaunches(2);
-    ASSERT_EQ(launches.size(), 2u);
-    EXPECT_EQ(launches[0], "/select,\"" + DataFile() + "\"");
-    EXPECT_EQ(launches[1], "/select,\"" + DataFolder() + "\"");
+    // Explorer is started twice, the file and then its folder; the two stand-ins run side by
+    // side, so the order in which they record is theirs, not the program's.
+    std::vector<std::string> launches = qt::StandInLaunches(2);
+    std::sort(launches.begin(), launches.end());
+    EXPECT_EQ(launches, (std::vector<std::string>{"/select,\"" + DataFolder() + "\"",
+                                                  "/select,\"" + DataFile() + "\""}));
 }
 
 TEST_F(HistoryFileTest, DecliningTheRetryWritesNothing) {
