@@ -245,7 +245,7 @@ TEST_F(AboutTest, TemplateAsItsTableGivesIt) {
     constexpr DWORD kEdit = ES_READONLY | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP;
     constexpr DWORD kEditMask = kEdit | ES_RIGHT | ES_NUMBER;
     constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
-    const qt::DialogSpec about = {
+    const qt::DialogLayout about = {
         291, 290, kStyle, kStyle,
         {
             {"Edit", IDC_URL, {7, 249, 277, 13}, kEditMask, kEdit, nullptr, true},
@@ -260,7 +260,7 @@ TEST_F(AboutTest, TemplateAsItsTableGivesIt) {
             {"Static", IDC_NOTICE, {7, 47, 277, 8}, kStatic, SS_CENTER, nullptr},
             {"Static", -1, {135, 7, 20, 20}, kStatic, SS_ICON, nullptr},
         }};
-    qt::ExpectDialogAsSpecified(box, about);
+    qt::ExpectDialogLayout(box, about);
     EXPECT_EQ(GetDlgItem(box, IDOK), nullptr);
     // The icon shows the application icon.
     HWND icon = GetWindow(GetWindow(box, GW_CHILD), GW_HWNDLAST);

@@ -132,7 +132,7 @@ TEST(BulkTemplate, AsItsTableGivesIt) {
     constexpr DWORD kButton = BS_TYPEMASK | WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kEdit = ES_CENTER | ES_RIGHT | ES_NUMBER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK;
-    const qt::DialogSpec bulk = {
+    const qt::DialogLayout bulk = {
         217, 60, kStyle | DS_CENTER, kStyle,
         {
             // Any characters may be typed: no ES_NUMBER.
@@ -142,7 +142,7 @@ TEST(BulkTemplate, AsItsTableGivesIt) {
             {"Button", -1, {7, 7, 127, 46}, kButton, BS_GROUPBOX, "Bulk Smoke"},
         }};
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BULK), nullptr, qt::PlainDialogProc, 0);
-    qt::ExpectDialogAsSpecified(dialog, bulk);
+    qt::ExpectDialogLayout(dialog, bulk);
     DestroyWindow(dialog);
 }
 

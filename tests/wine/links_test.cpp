@@ -290,9 +290,9 @@ TEST(LinksTemplate, AsItsTableGivesIt) {
     constexpr DWORD kStyle =
         WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_3DLOOK;
     auto box = [&](int id, const char* text, LONG x, LONG y) {
-        return qt::ControlSpec{"Button", id, {x, y, 161, 10}, kButton, kBox, text};
+        return qt::ControlLayout{"Button", id, {x, y, 161, 10}, kButton, kBox, text};
     };
-    const qt::DialogSpec links = {
+    const qt::DialogLayout links = {
         197, 285, kStyle, kStyle,
         {
             {"Button", IDC_PROCESS, {140, 244, 50, 14}, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, "Process"},
@@ -315,7 +315,7 @@ TEST(LinksTemplate, AsItsTableGivesIt) {
             box(IDC_USER_QUICK_LAUNCH, "User Quick Launch", 19, 74),
         }};
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_LINKS), nullptr, qt::PlainDialogProc, 0);
-    qt::ExpectDialogAsSpecified(dialog, links);
+    qt::ExpectDialogLayout(dialog, links);
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         EXPECT_EQ(SendMessageA(child, BM_GETCHECK, 0, 0), BST_UNCHECKED) << GetDlgCtrlID(child);
     }

@@ -27,7 +27,7 @@ TEST(MainWindowTemplate, AsItsTableGivesIt) {
     constexpr DWORD kList = LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER |
                             WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
-    const qt::DialogSpec main = {
+    const qt::DialogLayout main = {
         234, 130, kStyle | WS_VISIBLE, kStyle,
         {
             {"Edit", IDC_INTERVAL, {43, 21, 38, 12}, kEdit, ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, "", true},
@@ -42,7 +42,7 @@ TEST(MainWindowTemplate, AsItsTableGivesIt) {
             {"Static", IDC_FILE_MODIFIED, {73, 104, 153, 19}, kStatic | WS_GROUP, SS_RIGHT | WS_GROUP, "File Last Modified"},
         }};
     HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr, qt::PlainDialogProc, 0);
-    qt::ExpectDialogAsSpecified(window, main);
+    qt::ExpectDialogLayout(window, main);
     // The list view's client edge (the live list view keeps no WS_BORDER beside it).
     EXPECT_NE(GetWindowLongA(GetDlgItem(window, IDC_HISTORY), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
     DestroyWindow(window);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DialogSpec.h"
+#include "DialogLayout.h"
 #include "res/resource.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Boxes.h"
-#include "DialogSpec.h"
+#include "DialogLayout.h"
 #include "Prefix.h"
 
 #include <functional>

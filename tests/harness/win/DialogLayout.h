@@ -1,5 +1,6 @@
-// A dialog as its requirement describes it (sizes, styles, control kinds), compared with the
-// live dialog that the real resources create.
+// A dialog's expected layout (sizes, styles, control kinds), written out by hand and compared
+// with the live dialog that the real resources create. Being typed apart from the resource
+// script, a wrong position, style or control kind in a template shows up as a difference.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +10,7 @@
 namespace qt {
 
 // One control, in template (and tab) order.
-struct ControlSpec {
+struct ControlLayout {
     const char* className; // "Button", "Edit", "Static", "SysListView32"
     int id;                // -1 for none
     RECT box;              // x, y, width, height in dialog units
@@ -19,17 +20,17 @@ struct ControlSpec {
     bool border = false;   // a border, or the client edge that the dialog manager makes of it
 };
 
-struct DialogSpec {
+struct DialogLayout {
     int width, height; // client size in dialog units
     DWORD mask, bits;  // the window style bits that matter, and their values
-    std::vector<ControlSpec> controls;
+    std::vector<ControlLayout> controls;
 };
 
-// Checks the dialog against its description: client size, style, client edge and the font
+// Checks the dialog against its layout: client size, style, client edge and the font
 // "MS Sans Serif" of 10 points; then every control, in order, for its class, identifier,
 // visibility, style bits, text, border, position and size (an icon control takes the size of
 // its icon, so only its position counts). Every control is expected visible.
-void ExpectDialogAsSpecified(HWND dialog, const DialogSpec& spec);
+void ExpectDialogLayout(HWND dialog, const DialogLayout& layout);
 
 // A dialog procedure that does nothing, for a dialog exactly as its template makes it.
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM);

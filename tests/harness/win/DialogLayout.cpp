@@ -1,5 +1,5 @@
-// A dialog as its requirement describes it, compared with the live dialog.
-#include "DialogSpec.h"
+// A dialog's expected layout, written out by hand, compared with the live dialog.
+#include "DialogLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ DWORD ExStyle(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GW
 
 } // namespace
 
-void ExpectDialogAsSpecified(HWND dialog, const DialogSpec& spec) {
+void ExpectDialogLayout(HWND dialog, const DialogLayout& layout) {
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(Style(dialog) & spec.mask, spec.bits) << "dialog style";
+    EXPECT_EQ(Style(dialog) & layout.mask, layout.bits) << "dialog style";
     EXPECT_NE(ExStyle(dialog) & WS_EX_CLIENTEDGE, 0u) << "dialog client edge";
-    RECT size = {0, 0, spec.width, spec.height};
+    RECT size = {0, 0, layout.width, layout.height};
     MapDialogRect(dialog, &size);
     RECT client;
     GetClientRect(dialog, &client);
@@ -45,8 +45,8 @@ void ExpectDialogAsSpecified(HWND dialog, const DialogSpec& spec) {
 
     size_t n = 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++n) {
-        ASSERT_LT(n, spec.controls.size()) << "a control that the description lacks";
-        const ControlSpec& want = spec.controls[n];
+        ASSERT_LT(n, layout.controls.size()) << "a control that the layout lacks";
+        const ControlLayout& want = layout.controls[n];
         SCOPED_TRACE("control " + std::to_string(n + 1) + (want.text ? std::string(" \"") + want.text + "\"" : ""));
         EXPECT_STRCASEEQ(ClassOf(child).c_str(), want.className);
         // A DIALOG template stores -1 as 0xFFFF, a DIALOGEX template as 0xFFFFFFFF.
@@ -74,7 +74,7 @@ void ExpectDialogAsSpecified(HWND dialog, const DialogSpec& spec) {
             EXPECT_EQ(actual.bottom - actual.top, place.bottom) << "height";
         }
     }
-    EXPECT_EQ(n, spec.controls.size()) << "controls of the description that the dialog lacks";
+    EXPECT_EQ(n, layout.controls.size()) << "controls of the layout that the dialog lacks";
 }
 
 INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
