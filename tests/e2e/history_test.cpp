@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Driver.h"
+#include "HistoryTexts.h"
 #include "res/resource.h"
 
 namespace {
@@ -16,25 +17,12 @@ namespace {
 constexpr UINT kNotice = MB_ICONWARNING | MB_OK;
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
 const char kExitQuestion[] = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
-const char kCannotOpen[] = "ERROR - could not open history data file.";
-const char kDocumentsPrompt[] =
-    "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
-    "[WARNING: Data may be lost if this problem is not resolved]\n\n"
-    "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
 
-
-std::string ExploreQuestion(const std::string& path) {
-    return "ERROR - could not save history data to '" + path + "'.\n\nExplore to the problem?";
-}
-// While Quellar runs, No keeps the rows for later; at the end it loses them.
-std::string RunningRetry(const std::string& path) {
-    return "ERROR - could not save history data to '" + path +
-           "'.\n\nRetry?\n\n[NOTE: Unsaved data is kept, and saved with the next entry or at exit]";
-}
-std::string FinalRetry(const std::string& path) {
-    return "ERROR - could not save history data to '" + path +
-           "'.\n\nRetry?\n\n[WARNING: Data may be lost if this problem is not resolved]";
-}
+using qt::ExploreQuestion;
+using qt::FinalRetry;
+using qt::kCannotOpen;
+using qt::kDocumentsPrompt;
+using qt::RunningRetry;
 
 using Rows = std::vector<std::vector<std::string>>;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "HistoryTexts.h"
 #include "history/DataPaths.h"
 #include "history/DocumentsFolder.h"
 #include "history/HistoryFile.h"
@@ -23,25 +24,14 @@ namespace {
 constexpr UINT kNotice = MB_ICONWARNING | MB_OK;
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
 
-const char kDocumentsPrompt[] =
-    "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
-    "[WARNING: Data may be lost if this problem is not resolved]\n\n"
-    "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
-const char kCannotOpen[] = "ERROR - could not open history data file.";
 const char kStructure[] = "ERROR - history data corrupted [structure].";
 const char kData[] = "ERROR - history data corrupted [data].";
 
-std::string ExploreQuestion(const std::string& path) {
-    return "ERROR - could not save history data to '" + path + "'.\n\nExplore to the problem?";
-}
-std::string RunningRetry(const std::string& path) {
-    return "ERROR - could not save history data to '" + path +
-           "'.\n\nRetry?\n\n[NOTE: Unsaved data is kept, and saved with the next entry or at exit]";
-}
-std::string RetryQuestion(const std::string& path) {
-    return "ERROR - could not save history data to '" + path +
-           "'.\n\nRetry?\n\n[WARNING: Data may be lost if this problem is not resolved]";
-}
+using qt::ExploreQuestion;
+using qt::FinalRetry;
+using qt::kCannotOpen;
+using qt::kDocumentsPrompt;
+using qt::RunningRetry;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -483,8 +473,8 @@ TEST_F(HistoryFileTest, FolderInPlaceOfTheFileAsksToExploreOnceThenRetries) {
     qt::ResetStandInLog();
     {
         qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDYES},
-                             {RetryQuestion(DataFile()), kQuestion, IDYES},
-                             {RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+                             {FinalRetry(DataFile()), kQuestion, IDYES},
+                             {FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27",
                               [&] { RemoveDirectoryA(DataFile().c_str()); }}});
         Quit();
         boxes.Finish();
@@ -510,7 +500,7 @@ TEST_F(HistoryFileTest, DecliningTheRetryWritesNothing) {
     ASSERT_TRUE(CreateDirectoryA(DataFile().c_str(), nullptr));
     qt::ResetStandInLog();
     {
-        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO}, {RetryQuestion(DataFile()), kQuestion, IDNO}});
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO}, {FinalRetry(DataFile()), kQuestion, IDNO}});
         Quit();
     }
     EXPECT_TRUE(qt::StandInLaunches(1, 300).empty());
@@ -537,7 +527,7 @@ TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
     }
     Add(EntryKind::Smoke, 3);
     {
-        qt::BoxScript boxes({{ExploreQuestion(file.text), kQuestion, IDNO}, {RetryQuestion(file.text), kQuestion, IDNO}});
+        qt::BoxScript boxes({{ExploreQuestion(file.text), kQuestion, IDNO}, {FinalRetry(file.text), kQuestion, IDNO}});
         Quit();
     }
 }
@@ -553,8 +543,8 @@ TEST_F(HistoryFileTest, LockedFileIsRetriedAndGetsEachRowOnce) {
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     {
         qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO},
-                             {RetryQuestion(DataFile()), kQuestion, IDYES},
-                             {RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] { CloseHandle(lock); }}});
+                             {FinalRetry(DataFile()), kQuestion, IDYES},
+                             {FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] { CloseHandle(lock); }}});
         Quit();
         boxes.Finish();
     }
@@ -675,7 +665,7 @@ TEST_F(HistoryFileTest, NoCutWithoutABackup) {
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     std::string duringRetry;
     {
-        qt::BoxScript boxes({{RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] {
+        qt::BoxScript boxes({{FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] {
                                   duringRetry = ReadAll(DataFile());
                                   CloseHandle(lock);
                               }}});
@@ -754,9 +744,9 @@ TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
 
     std::string duringRetry;
     {
-        qt::BoxScript boxes({{RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+        qt::BoxScript boxes({{FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27",
                               [&] { duringRetry = ReadAll(DataFile()); }},
-                             {RetryQuestion(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+                             {FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27",
                               [&] { DeleteFileA((disk + "\\filler").c_str()); }}});
         Quit();
         boxes.Finish();
@@ -778,8 +768,8 @@ TEST_F(MountedHistoryTest, ReadOnlyFileSystemAsksToExploreThenRetry) {
     qt::ResetStandInLog();
     {
         qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDYES},
-                             {RetryQuestion(DataFile()), kQuestion, IDYES},
-                             {RetryQuestion(DataFile()), kQuestion, IDNO}});
+                             {FinalRetry(DataFile()), kQuestion, IDYES},
+                             {FinalRetry(DataFile()), kQuestion, IDNO}});
         Quit();
     }
     EXPECT_EQ(qt::StandInLaunches(2).size(), 2u);
