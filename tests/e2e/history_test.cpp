@@ -317,25 +317,18 @@ TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
         ASSERT_TRUE(CreateDirectoryA((documents + "\\[velloran]QuellarData").c_str(), nullptr));
         WriteBytes(data, c.stored);
         qt::SetDocumentsValue(documents);
+        // The first start appends after the file's odd end; the two after it load what it wrote.
         Rows expected = c.loaded;
-        {
-            QuellarRun first;
-            ASSERT_TRUE(first.Start());
-            first.ExpectNoBox();
-            EXPECT_EQ(first.ListRows(), expected);
-            first.Record(7, IDC_SMOKE);
-            first.ExitThroughTheMenu();
-        }
-        expected.push_back({">" + std::to_string(expected.size() + 1), "7m", "Smoke"});
-        for (int start = 2; start <= 3; ++start) {
+        for (int start = 1; start <= 3; ++start) {
             SCOPED_TRACE(start);
-            QuellarRun later;
-            ASSERT_TRUE(later.Start());
-            later.ExpectNoBox();
-            EXPECT_EQ(later.ListRows(), expected);
-            later.Record(1, IDC_CHEAT);
-            later.ExitThroughTheMenu();
-            expected.push_back({">" + std::to_string(expected.size() + 1), "1m", "Cheat"});
+            const bool first = start == 1;
+            QuellarRun run;
+            ASSERT_TRUE(run.Start());
+            run.ExpectNoBox();
+            EXPECT_EQ(run.ListRows(), expected);
+            run.Record(first ? 7 : 1, first ? IDC_SMOKE : IDC_CHEAT);
+            run.ExitThroughTheMenu();
+            expected.push_back({">" + std::to_string(expected.size() + 1), first ? "7m" : "1m", first ? "Smoke" : "Cheat"});
         }
         // Bytes cut from the end are kept in the backup, with the file as the append found it.
         if (c.loaded.size() == 1) {
