@@ -2,6 +2,7 @@
 // the long gaps, the bytes a save appends and what it does first to the file's end; window-free.
 #include "history/DataFileFormat.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +121,7 @@ RecordStatus DataFileReader::Next(DataRecord* record) {
         return RecordStatus::StructureError;
     }
     record->minutes = ReadNumberText(minutesLine);
+    record->time = kNoTime;
     TrimWhitespace(kindLine);
     if (kindLine[0] == '\0' || kindLine[1] != '\0') {
         return RecordStatus::DataError;
@@ -227,12 +229,11 @@ const char* LineEndBefore(int lastByte) {
     return lastByte == '\r' ? "\n" : "\r\n";
 }
 
-void AppendRecord(ByteBuffer* out, const char* minutesCell, const char* kindCell) {
-    const size_t minutesLength = std::strlen(minutesCell);
-    out->Append(minutesCell, minutesLength > 0 ? minutesLength - 1 : 0);
-    out->Append("\r\n", 2);
-    out->Append(kindCell, kindCell[0] != '\0' ? 1 : 0);
-    out->Append("\r\n", 2);
+void AppendRecord(ByteBuffer* out, const HistoryRecord& record) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%ld\r\n%c\r\n", static_cast<long>(record.minutes),
+                                     EntryKindName(record.kind)[0]);
+    out->Append(text, static_cast<size_t>(length));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "history/EntryKind.h"
+#include "history/HistoryRecords.h"
 
 // Where the reader takes the file's bytes from: `read` fills up to `capacity` bytes and returns
 // how many it gave, 0 at the end of the file, or a negative number when reading failed.
@@ -24,6 +25,7 @@ constexpr int kLongestTail = 2 * kLinePieceLength;
 struct DataRecord {
     int32_t minutes;
     EntryKind kind;
+    RecordTime time; // kNoTime when the minutes line holds none
 };
 
 enum class RecordStatus {
@@ -152,6 +154,5 @@ struct AppendPlan {
 // the next load reports it and backs it up.
 AppendPlan PlanAppend(ByteSource file);
 
-// One record from a row's cells: the minutes cell without its last character (the m), CR LF,
-// the kind cell's first letter, CR LF.
-void AppendRecord(ByteBuffer* out, const char* minutesCell, const char* kindCell);
+// One record as the save writes it: the minutes in decimal, CR LF, the kind's letter, CR LF.
+void AppendRecord(ByteBuffer* out, const HistoryRecord& record);

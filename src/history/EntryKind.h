@@ -1,7 +1,9 @@
 // The kinds of history entry, their shown names and their letters in the data file; window-free.
 #pragma once
 
-enum class EntryKind { Cheat = 0, Smoke = 1, Bulk = 3 };
+#include <cstdint>
+
+enum class EntryKind : uint8_t { Cheat = 0, Smoke = 1, Bulk = 3 };
 
 // "Smoke", "Cheat" or "Bulk": the text of the list's kind cell. Its first letter is the
 // letter that the data file stores.

@@ -80,30 +80,14 @@ void CreateDataFolder() {
     }
 }
 
-// The records that this append writes: every row when the file was gone, else the rows made
-// in this run ("#") from the first that no earlier save of the run wrote.
-void CollectRecords(HWND list, bool wholeList, int count, ByteBuffer* out) {
-    char tag[kPathBufferSize];
-    char minutes[kPathBufferSize];
-    char kind[kPathBufferSize];
-    auto cell = [list](int row, int subItem, char* text) {
-        text[0] = '\0';
-        LVITEMA item = {};
-        item.iSubItem = subItem;
-        item.pszText = text;
-        item.cchTextMax = kPathBufferSize;
-        SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    };
-    for (int row = wholeList ? 0 : g_app.savedRowCount; row < count; ++row) {
-        if (!wholeList) {
-            cell(row, 0, tag);
-            if (tag[0] != '#') {
-                continue;
-            }
+// The records that this append writes: every record when the file was gone, else those made
+// in this run from the first that no earlier save of the run wrote.
+void CollectRecords(bool wholeHistory, ByteBuffer* out) {
+    const HistoryRecords& history = g_app.history;
+    for (size_t i = wholeHistory ? 0 : g_app.savedRowCount; i < history.Count(); ++i) {
+        if (wholeHistory || !history[i].loaded) {
+            AppendRecord(out, history[i]);
         }
-        cell(row, 1, minutes);
-        cell(row, 2, kind);
-        AppendRecord(out, minutes, kind);
     }
 }
 
@@ -200,20 +184,20 @@ bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERRO
 
 enum class AppendResult { Done, OpenFailed, WriteFailed };
 
-// Whether some row is still to be written: in the list, or held since a Clear History.
-bool RowsWaiting(int count) { return count != g_app.savedRowCount || g_app.heldRecords.Size() > 0; }
+// Whether some record is still to be written: in the history, or held since a Clear History.
+bool RecordsWaiting() { return g_app.history.Count() != g_app.savedRowCount || g_app.heldRecords.Size() > 0; }
 
-// Appends the rows that no save of this run wrote, in one step, holding the file against
-// other writers meanwhile: first those held since a Clear History, then the list's. The list
-// goes in whole only when the file is gone. The file's end is first made ready (PlanAppend);
+// Appends the records that no save of this run wrote, in one step, holding the file against
+// other writers meanwhile: first those held since a Clear History, then the history's. The
+// history goes in whole only when the file is gone. The file's end is first made ready (PlanAppend);
 // if any byte of the records cannot then be written, the file is cut back to where this
 // append's own bytes began, so a failed save leaves no partial record behind and takes
 // nobody else's bytes.
-AppendResult AppendPending(HWND list, const DataPath& path) {
+AppendResult AppendPending(const DataPath& path) {
     if (!path.fits) {
         return AppendResult::OpenFailed;
     }
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    const size_t count = g_app.history.Count();
     HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool gone = file == INVALID_HANDLE_VALUE && IsGone(GetLastError());
@@ -221,15 +205,15 @@ AppendResult AppendPending(HWND list, const DataPath& path) {
         CreateDataFolder();
         file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    } else if (file == INVALID_HANDLE_VALUE && !RowsWaiting(count)) {
-        return AppendResult::Done; // a file that is there holds every row already: nothing to say
+    } else if (file == INVALID_HANDLE_VALUE && !RecordsWaiting()) {
+        return AppendResult::Done; // a file that is there holds every record already: nothing to say
     }
     if (file == INVALID_HANDLE_VALUE) {
         return AppendResult::OpenFailed;
     }
     ByteBuffer records;
     records.Append(g_app.heldRecords.Data(), g_app.heldRecords.Size());
-    CollectRecords(list, gone, count, &records);
+    CollectRecords(gone, &records);
     if (records.Failed() || g_app.heldRecords.Failed()) {
         CloseHandle(file);
         return AppendResult::WriteFailed;
@@ -321,7 +305,7 @@ void LoadHistory(HWND window) {
     const HistoryBatch batch = BeginHistoryBatch(window);
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
-        AddHistoryBatchEntry(batch, record.kind, record.minutes, true);
+        AddHistoryBatchEntry(batch, record.kind, record.minutes, true, record.time);
     }
     EndHistoryBatch(batch);
     if (status == RecordStatus::End && reader.RecordsEnd() == reader.Offset()) {
@@ -332,7 +316,7 @@ void LoadHistory(HWND window) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does
         return;
     }
-    g_app.savedRowCount = static_cast<int32_t>(SendMessageA(batch.list, LVM_GETITEMCOUNT, 0, 0));
+    g_app.savedRowCount = g_app.history.Count();
 
     int32_t interval = 0;
     if (average.Interval(g_app.intervalCeiling, &interval)) {
@@ -350,13 +334,13 @@ namespace {
 // At the program's end (`final`) No loses those rows. While the program runs, No keeps them
 // for the next save, and a stretch of failing saves asks only at its first; the saves after
 // that try quietly until one succeeds.
-void Save(HWND window, HWND list, bool final) {
+void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
     const bool mayAsk = final || !g_app.saveFailureShown;
     bool explored = g_app.saveFailureShown;
     char question[kPathBufferSize + 160];
     for (;;) {
-        const AppendResult result = AppendPending(list, path);
+        const AppendResult result = AppendPending(path);
         if (result == AppendResult::Done) {
             g_app.saveFailureShown = false;
             return;
@@ -387,14 +371,12 @@ void Save(HWND window, HWND list, bool final) {
 
 void SaveHistory(HWND window) {
     if (EnsureDocumentsFolder(window)) {
-        Save(window, GetDlgItem(window, IDC_HISTORY), true);
+        Save(window, true);
     }
 }
 
 void SavePendingHistory(HWND window) {
-    HWND list = GetDlgItem(window, IDC_HISTORY); // looked up once: finding a child is not cheap everywhere
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (!RowsWaiting(count)) {
+    if (!RecordsWaiting()) {
         return;
     }
     // An unusable documents folder was asked about at the start and is asked about at the end;
@@ -403,11 +385,8 @@ void SavePendingHistory(HWND window) {
         ResolveDocumentsFolder();
     }
     if (g_app.documentsValid) {
-        Save(window, list, false);
+        Save(window, false);
     }
 }
 
-void HoldPendingHistory(HWND window) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
-    CollectRecords(list, false, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), &g_app.heldRecords);
-}
+void HoldPendingHistory() { CollectRecords(false, &g_app.heldRecords); }

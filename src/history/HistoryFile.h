@@ -1,4 +1,4 @@
-// The history data file: loading it into the history list at start-up, appending to it as rows are made.
+// The history data file: loading it into the history at start-up, appending to it as records are made.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +18,6 @@ void SaveHistory(HWND window);
 // for the next save; only the first failure of a stretch asks, and No then means "later".
 void SavePendingHistory(HWND window);
 
-// Before Clear History empties the list: the records of its rows that no save has written yet
-// are held apart, and the next save that succeeds writes them before the list's.
-void HoldPendingHistory(HWND window);
+// Before Clear History empties the history: the records that no save has written yet are held
+// apart, and the next save that succeeds writes them before the history's.
+void HoldPendingHistory();

@@ -1,7 +1,6 @@
-// The history list: the list-view control that is the program's only in-memory history.
+// The history list: the list-view control that shows the history's records (AppState::history).
 #include "history/HistoryList.h"
 
-#include <commctrl.h>
 #include <cstdio>
 
 #include "res/resource.h"
@@ -19,13 +18,48 @@ void InsertColumn(HWND list, int position, const char* text, int width) {
     SendMessageA(list, LVM_INSERTCOLUMNA, position, reinterpret_cast<LPARAM>(&column));
 }
 
-void SetCellText(HWND list, int row, int subItem, const char* text) {
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = subItem;
-    item.pszText = const_cast<char*>(text);
-    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+// Keeps the record and takes its number; a record refused for want of memory leaves the
+// number free and shows no row.
+bool AddRecord(EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
+    if (!g_app.history.Append({minutes, time, kind, loaded})) {
+        return false;
+    }
+    ++g_app.nextEntryNumber;
+    return true;
+}
+
+void ShowRecordCount(HWND list) {
+    SendMessageA(list, LVM_SETITEMCOUNT, g_app.history.Count(), 0);
+}
+
+void SelectAndFocus(HWND list, int row) {
+    LVITEMA state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
+// The text of one cell: the tag with the row's number (which is its place, counted from 1),
+// the minutes with their m, or the kind's name. Empty for a row or column that is not there.
+void CellText(int row, int subItem, char (&text)[32]) {
+    text[0] = '\0';
+    if (row < 0 || static_cast<size_t>(row) >= g_app.history.Count()) {
+        return;
+    }
+    const HistoryRecord& record = g_app.history[static_cast<size_t>(row)];
+    switch (subItem) {
+    case 0:
+        std::snprintf(text, sizeof text, record.loaded ? ">%ld" : "#%ld", static_cast<long>(row) + 1);
+        break;
+    case 1:
+        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(record.minutes));
+        break;
+    case 2:
+        std::snprintf(text, sizeof text, "%s", EntryKindName(record.kind));
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -38,58 +72,24 @@ void SetUpHistoryList(HWND window) {
     InsertColumn(list, 2, "3", 60);
 }
 
-namespace {
-
-// Steps shared by the single and the batch form: the row with its three cells, numbered.
-// Returns the row's index, or -1 when the control took no row (the number then stays free).
-int AppendRow(HWND list, EntryKind kind, int32_t minutes, bool loaded) {
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-
-    char text[32];
-    std::snprintf(text, sizeof text, loaded ? ">%ld" : "#%ld", static_cast<long>(g_app.nextEntryNumber));
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = count + 1; // past the end: the control appends
-    item.pszText = text;
-    const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    if (row < 0) {
-        return -1;
-    }
-
-    std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
-    SetCellText(list, row, 1, text);
-    SetCellText(list, row, 2, EntryKindName(kind));
-    ++g_app.nextEntryNumber;
-    return row;
-}
-
-void SelectAndFocus(HWND list, int row) {
-    LVITEMA state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-}
-
-} // namespace
-
-void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
-    const int row = AppendRow(list, kind, minutes, loaded);
-    if (row < 0) {
+void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
+    const int row = static_cast<int>(g_app.history.Count());
+    if (!AddRecord(kind, minutes, loaded, time)) {
         return;
     }
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    ShowRecordCount(list);
     SendMessageA(list, LVM_SCROLL, 0, 100000);
     SelectAndFocus(list, row);
 }
 
 HistoryBatch BeginHistoryBatch(HWND window) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    return {list, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0))};
+    return {GetDlgItem(window, IDC_HISTORY), static_cast<int>(g_app.history.Count())};
 }
 
-void AddHistoryBatchEntry(const HistoryBatch& batch, EntryKind kind, int32_t minutes, bool loaded) {
-    AppendRow(batch.list, kind, minutes, loaded);
+void AddHistoryBatchEntry(const HistoryBatch& /*batch*/, EntryKind kind, int32_t minutes, bool loaded,
+                          RecordTime time) {
+    AddRecord(kind, minutes, loaded, time);
 }
 
 // Each single add scrolls 100000 pixels further down, which keeps the newest row in view at
@@ -97,18 +97,48 @@ void AddHistoryBatchEntry(const HistoryBatch& batch, EntryKind kind, int32_t min
 // row of the batch is selected on the way, so that the selection mark (the anchor that the
 // control may set from the first selection) ends where single adds would leave it.
 void EndHistoryBatch(const HistoryBatch& batch) {
-    SendMessageA(batch.list, WM_SETREDRAW, TRUE, 0);
-    const int count = static_cast<int>(SendMessageA(batch.list, LVM_GETITEMCOUNT, 0, 0));
+    ShowRecordCount(batch.list);
+    const int count = static_cast<int>(g_app.history.Count());
     if (batch.firstRow >= 0 && batch.firstRow < count) {
         SelectAndFocus(batch.list, batch.firstRow);
         SelectAndFocus(batch.list, count - 1);
         SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
-    InvalidateRect(batch.list, nullptr, TRUE);
 }
 
 void ClearHistoryList(HWND window) {
     SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_DELETEALLITEMS, 0, 0);
+    g_app.history.Clear();
     g_app.nextEntryNumber = 1;
     g_app.savedRowCount = 0;
+}
+
+bool ShowHistoryCell(const NMHDR* header) {
+    if (header->idFrom != IDC_HISTORY ||
+        (header->code != static_cast<UINT>(LVN_GETDISPINFOA) && header->code != static_cast<UINT>(LVN_GETDISPINFOW))) {
+        return false;
+    }
+    // Both forms begin with the same item record; only the text's characters differ.
+    const auto* request = reinterpret_cast<const NMLVDISPINFOA*>(header);
+    const LVITEMA& item = request->item;
+    if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) {
+        return true;
+    }
+    char text[32];
+    CellText(item.iItem, item.iSubItem, text);
+    const int room = item.cchTextMax - 1;
+    int length = 0;
+    if (header->code == static_cast<UINT>(LVN_GETDISPINFOW)) {
+        WCHAR* out = reinterpret_cast<const NMLVDISPINFOW*>(header)->item.pszText;
+        for (; length < room && text[length] != '\0'; ++length) {
+            out[length] = static_cast<unsigned char>(text[length]); // the cells are plain ASCII
+        }
+        out[length] = L'\0';
+    } else {
+        for (; length < room && text[length] != '\0'; ++length) {
+            item.pszText[length] = text[length];
+        }
+        item.pszText[length] = '\0';
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
@@ -13,4 +14,5 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "history/DataFileFormat.h"
+#include "history/HistoryRecords.h"
 #include "shell/Product.h"
 #include "timer/CounterClock.h"
 
@@ -54,11 +55,12 @@ struct AppState {
     CounterClock counterClock = {};     // the clock time counted into minutesElapsed
     int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
+    HistoryRecords history;             // the history: every record loaded or made, in order
     int32_t nextEntryNumber = 1;        // number of the next history row
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
-    int32_t savedRowCount = 0;          // leading history rows already in the data file (loaded or saved)
-    ByteBuffer heldRecords;             // records of rows cleared from the list before a save wrote them
+    size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
+    ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
     DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
 };

@@ -26,9 +26,11 @@ void OnOk(HWND dialog) {
     }
     HWND mainWindow = GetParent(dialog);
     const int32_t share = BulkShare(g_app.minutesElapsed, count);
+    const HistoryBatch batch = BeginHistoryBatch(mainWindow);
     for (int32_t i = 0; i < count; ++i) {
-        AddHistoryEntry(mainWindow, EntryKind::Bulk, share, false);
+        AddHistoryBatchEntry(batch, EntryKind::Bulk, share, false);
     }
+    EndHistoryBatch(batch);
     RestartCounter(mainWindow);
     RefreshTray(mainWindow);
     EndDialog(dialog, 0);

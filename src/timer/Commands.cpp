@@ -92,7 +92,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         static const char* const questions[3] = {"Clear History?\n\nContinue?", "Clear History?\n\nAre you sure?",
                                                  "Clear History?\n\nAre you really sure?"};
         if (ConfirmThreeTimes(window, questions)) {
-            HoldPendingHistory(window); // the file still gets every row that it has not got yet
+            HoldPendingHistory(); // the file still gets every record that it has not got yet
             ClearHistoryList(window);
         }
         break;

@@ -205,7 +205,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_NOTIFY:
         // Any process can send this message; one without its header is ignored.
-        if (lParam != 0) {
+        if (lParam != 0 && !ShowHistoryCell(reinterpret_cast<const NMHDR*>(lParam))) {
             HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         }
         break;

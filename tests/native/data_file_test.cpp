@@ -176,9 +176,9 @@ TEST(HistoryAverage, GapsOverTwoHoursPlusSeven) {
 
 TEST(RecordWriter, WritesRowsAsTwoCrLfLines) {
     ByteBuffer out;
-    AppendRecord(&out, "42m", "Smoke");
-    AppendRecord(&out, "-5m", "Cheat");
-    AppendRecord(&out, "0m", "Bulk");
+    AppendRecord(&out, HistoryRecord{42, kNoTime, EntryKind::Smoke, false});
+    AppendRecord(&out, HistoryRecord{-5, kNoTime, EntryKind::Cheat, true});
+    AppendRecord(&out, HistoryRecord{0, kNoTime, EntryKind::Bulk, false});
     EXPECT_EQ(std::string(out.Data(), out.Size()), "42\r\nS\r\n-5\r\nC\r\n0\r\nB\r\n");
     EXPECT_FALSE(out.Failed());
     // What was written reads back as the same records.
@@ -189,8 +189,7 @@ TEST(RecordWriter, GrowsPastManyRecords) {
     ByteBuffer out;
     std::string expected;
     for (int i = 0; i < 20000; ++i) {
-        const std::string cell = std::to_string(i) + "m";
-        AppendRecord(&out, cell.c_str(), "Smoke");
+        AppendRecord(&out, HistoryRecord{i, kNoTime, EntryKind::Smoke, false});
         expected += std::to_string(i) + "\r\nS\r\n";
     }
     ASSERT_EQ(out.Size(), expected.size());

@@ -584,17 +584,17 @@ TEST_F(HistoryFileTest, ClearHistoryWhileSavesFailKeepsTheUnwrittenRows) {
     EXPECT_EQ(ReadAll(DataFile()), saved);
 }
 
-// Another program's opens, tried from inside the append: the save reads the list's cells
-// while it holds the file open, so the list's window procedure is where to try them.
+// Another program's opens, tried from inside the append: at its first write, while it holds
+// the file open.
 struct OpensDuringTheAppend {
     static std::string path;
-    static WNDPROC listProcedure;
+    static qt::ImportPatch* patch;
     static bool tried;
     static DWORD writerError;
     static bool readerOpened;
 
-    static LRESULT CALLBACK List(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == LVM_GETITEMTEXTA && !tried) {
+    static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD length, LPDWORD written, LPOVERLAPPED at) {
+        if (!tried) {
             tried = true;
             HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, 0, nullptr);
@@ -605,11 +605,12 @@ struct OpensDuringTheAppend {
             readerOpened = reader != INVALID_HANDLE_VALUE;
             if (readerOpened) CloseHandle(reader);
         }
-        return CallWindowProcA(listProcedure, list, message, wParam, lParam);
+        using WriteFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+        return reinterpret_cast<WriteFn>(patch->Original())(file, bytes, length, written, at);
     }
 };
 std::string OpensDuringTheAppend::path;
-WNDPROC OpensDuringTheAppend::listProcedure = nullptr;
+qt::ImportPatch* OpensDuringTheAppend::patch = nullptr;
 bool OpensDuringTheAppend::tried = false;
 DWORD OpensDuringTheAppend::writerError = 0;
 bool OpensDuringTheAppend::readerOpened = false;
@@ -619,10 +620,11 @@ TEST_F(HistoryFileTest, AppendHoldsTheFileAgainstOtherWritersOnly) {
     Open();
     Add(EntryKind::Smoke, 3);
     OpensDuringTheAppend::path = DataFile();
-    OpensDuringTheAppend::listProcedure = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OpensDuringTheAppend::List)));
-    Quit();
-    SetWindowLongPtrA(List(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OpensDuringTheAppend::listProcedure));
+    {
+        qt::ImportPatch patch("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&OpensDuringTheAppend::Write));
+        OpensDuringTheAppend::patch = &patch;
+        Quit();
+    }
     ASSERT_TRUE(OpensDuringTheAppend::tried);
     EXPECT_EQ(OpensDuringTheAppend::writerError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(OpensDuringTheAppend::readerOpened);

@@ -25,7 +25,7 @@ TEST(MainWindowTemplate, AsItsTableGivesIt) {
     constexpr DWORD kStatic = SS_TYPEMASK | WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kEdit = ES_CENTER | ES_RIGHT | ES_NUMBER | ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kList = LVS_TYPEMASK | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER |
-                            WS_TABSTOP | WS_DISABLED;
+                            LVS_OWNERDATA | WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
     const qt::DialogLayout main = {
         234, 130, kStyle | WS_VISIBLE, kStyle,
@@ -34,8 +34,9 @@ TEST(MainWindowTemplate, AsItsTableGivesIt) {
             {"Button", IDC_SMOKE, {14, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Smoke!"},
             {"Button", IDC_CHEAT, {65, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Cheat"},
             {"SysListView32", IDC_HISTORY, {128, 7, 98, 95}, kList,
-             LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | WS_TABSTOP, nullptr,
-             true},
+             LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_OWNERDATA |
+                 WS_TABSTOP,
+             nullptr, true},
             {"Static", IDC_STATUS, {7, 73, 111, 8}, kStatic, SS_CENTER, "Static"},
             {"Button", -1, {7, 7, 111, 34}, kButton | BS_CENTER, BS_GROUPBOX | BS_CENTER, "Interval [minutes]"},
             {"Static", -1, {54, 99, 20, 20}, kStatic, SS_ICON, nullptr},

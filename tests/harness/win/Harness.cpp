@@ -305,4 +305,54 @@ std::vector<std::string> StandInLaunches(size_t count, DWORD timeoutMs) {
     return lines;
 }
 
+namespace {
+
+void Store(void** slot, void* value) {
+    DWORD protection = 0;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+}
+
+} // namespace
+
+// Walks this exe's import directory: each imported DLL's names (OriginalFirstThunk) run beside
+// the addresses that its calls go through (FirstThunk).
+ImportPatch::ImportPatch(const char* dll, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
+         import->Name != 0 && slot_ == nullptr; ++import) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + import->Name), dll) != 0) {
+            continue;
+        }
+        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
+        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
+                continue;
+            }
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
+                slot_ = reinterpret_cast<void**>(&addresses->u1.Function);
+                break;
+            }
+        }
+    }
+    if (slot_ == nullptr) {
+        ADD_FAILURE() << "this exe does not import " << function << " from " << dll;
+        return;
+    }
+    original_ = *slot_;
+    Store(slot_, replacement);
+}
+
+ImportPatch::~ImportPatch() {
+    if (slot_ != nullptr) {
+        Store(slot_, original_);
+    }
+}
+
 } // namespace qt

@@ -138,5 +138,23 @@ std::string ResetStandInLog();
 // Waits until the log holds at least `count` lines and returns them.
 std::vector<std::string> StandInLaunches(size_t count, DWORD timeoutMs = 5000);
 
+// ---- Calls into Windows ----------------------------------------------------------------------
+
+// While alive, this exe's calls of one imported function (as "kernel32.dll", "WriteFile") go
+// to `replacement`, which can reach the real one through Original(). The import table entry
+// is put back at the end. Fails the test when the exe does not import the function.
+class ImportPatch {
+public:
+    ImportPatch(const char* dll, const char* function, void* replacement);
+    ~ImportPatch();
+    ImportPatch(const ImportPatch&) = delete;
+    ImportPatch& operator=(const ImportPatch&) = delete;
+    void* Original() const { return original_; }
+
+private:
+    void** slot_ = nullptr;
+    void* original_ = nullptr;
+};
+
 
 } // namespace qt

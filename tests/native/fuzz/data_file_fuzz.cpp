@@ -69,8 +69,7 @@ std::string NewRecords(const uint8_t* data, size_t size, std::vector<DataRecord>
     const EntryKind kinds[] = {EntryKind::Smoke, EntryKind::Cheat, EntryKind::Bulk};
     ByteBuffer out;
     for (int i = 0; i < 3; ++i) {
-        const std::string cell = std::to_string(minutes[i]) + "m";
-        AppendRecord(&out, cell.c_str(), EntryKindName(kinds[i]));
+        AppendRecord(&out, HistoryRecord{minutes[i], kNoTime, kinds[i], false});
         records->push_back({minutes[i], kinds[i]});
     }
     return std::string(out.Data(), out.Size());
@@ -148,8 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ByteBuffer out;
     for (const DataRecord& r : whole.records) {
-        const std::string minutes = std::to_string(r.minutes) + "m";
-        AppendRecord(&out, minutes.c_str(), EntryKindName(r.kind));
+        AppendRecord(&out, HistoryRecord{r.minutes, kNoTime, r.kind, true});
     }
     const Result again = ReadAll(reinterpret_cast<const uint8_t*>(out.Data()), out.Size(), 4096);
     if (again.status != RecordStatus::End || again.records.size() != whole.records.size()) {

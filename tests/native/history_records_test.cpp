@@ -1,0 +1,31 @@
+// The history's record store: order kept across its growth, moves and clearing.
+#include <gtest/gtest.h>
+
+#include "history/HistoryRecords.h"
+
+TEST(HistoryRecords, KeepsEveryRecordInOrderAcrossGrowthMovesAndClearing) {
+    HistoryRecords records;
+    for (int32_t i = 0; i < 5000; ++i) {
+        ASSERT_TRUE(records.Append({i, {i * 60, 60}, i % 2 ? EntryKind::Cheat : EntryKind::Smoke, i < 100}));
+    }
+    ASSERT_EQ(records.Count(), 5000u);
+    for (int32_t i = 0; i < 5000; ++i) {
+        const HistoryRecord& r = records[static_cast<size_t>(i)];
+        ASSERT_EQ(r.minutes, i);
+        ASSERT_EQ(r.time.localMinutes, i * 60);
+        ASSERT_EQ(r.kind, i % 2 ? EntryKind::Cheat : EntryKind::Smoke);
+        ASSERT_EQ(r.loaded, i < 100);
+    }
+
+    HistoryRecords moved(static_cast<HistoryRecords&&>(records));
+    EXPECT_EQ(records.Count(), 0u);
+    EXPECT_EQ(moved.Count(), 5000u);
+    EXPECT_EQ(moved[4999].minutes, 4999);
+
+    moved.Clear();
+    EXPECT_EQ(moved.Count(), 0u);
+    ASSERT_TRUE(moved.Append({7, kNoTime, EntryKind::Bulk, false}));
+    EXPECT_EQ(moved.Count(), 1u);
+    EXPECT_EQ(moved[0].minutes, 7);
+    EXPECT_FALSE(HasTime(moved[0].time));
+}
