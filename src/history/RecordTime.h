@@ -16,3 +16,9 @@ constexpr int32_t kNoRecordTime = INT32_MIN;
 constexpr RecordTime kNoTime = {kNoRecordTime, 0};
 
 inline bool HasTime(const RecordTime& time) { return time.localMinutes != kNoRecordTime; }
+
+// The calendar day of a time that has one: days from 1970-01-01 on the local clock.
+inline int32_t LocalDay(const RecordTime& time) {
+    const int32_t minutes = time.localMinutes;
+    return minutes >= 0 ? minutes / 1440 : -((-(minutes + 1)) / 1440) - 1;
+}

@@ -1,0 +1,8 @@
+// The local clock, read for the time that a new record keeps.
+#pragma once
+
+#include "history/RecordTime.h"
+
+// Now, to the minute, with the local clock's offset from UTC. Kept in a file of its own so
+// that a test can link a stand-in that gives the times it chooses.
+RecordTime CurrentRecordTime();
