@@ -234,6 +234,63 @@ TEST_F(MainWindowTest, NewRowIsTheOnlySelectedAndFocusedOne) {
     EXPECT_EQ(g_app.nextEntryNumber, 3);
 }
 
+// The list holds no rows of its own: the user's keys and clicks select among the records' rows.
+TEST_F(MainWindowTest, KeysAndClicksSelectRows) {
+    for (int i = 0; i < 3; ++i) {
+        ResetControls(window);
+        qt::Press(window, IDC_SMOKE);
+    }
+    ASSERT_EQ(qt::SelectedRow(List()), 2);
+    SendMessageA(List(), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(qt::SelectedRow(List()), 1);
+    SendMessageA(List(), WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(qt::SelectedRow(List()), 0);
+    RECT row = {LVIR_BOUNDS, 0, 0, 0};
+    ASSERT_TRUE(SendMessageA(List(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&row)));
+    const LPARAM at = MAKELPARAM(row.left + 5, (row.top + row.bottom) / 2);
+    SendMessageA(List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(List(), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(qt::SelectedRow(List()), 2);
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 1u);
+}
+
+// A cell asked for in either character set is given within the asker's buffer, cut short if
+// the buffer is small; a row that is not there has empty cells.
+TEST_F(MainWindowTest, CellsAreGivenInEitherCharacterSetWithinTheBuffer) {
+    AddHistoryEntry(window, EntryKind::Cheat, -12345, true);
+    // Returns the buffer and the first character past it.
+    auto ask = [this](UINT code, int row, int subItem, int room) {
+        char narrow[16];
+        WCHAR wide[16];
+        for (int i = 0; i < 16; ++i) {
+            narrow[i] = '*';
+            wide[i] = L'*';
+        }
+        const bool isWide = code == static_cast<UINT>(LVN_GETDISPINFOW);
+        NMLVDISPINFOW request = {};
+        request.hdr = {List(), static_cast<UINT_PTR>(IDC_HISTORY), code};
+        request.item.mask = LVIF_TEXT;
+        request.item.iItem = row;
+        request.item.iSubItem = subItem;
+        request.item.pszText = isWide ? wide : reinterpret_cast<WCHAR*>(narrow);
+        request.item.cchTextMax = room;
+        SendMessageA(window, WM_NOTIFY, IDC_HISTORY, reinterpret_cast<LPARAM>(&request));
+        std::string got;
+        for (int i = 0; i <= room; ++i) {
+            got += isWide ? static_cast<char>(wide[i]) : narrow[i];
+        }
+        return got;
+    };
+    const UINT a = static_cast<UINT>(LVN_GETDISPINFOA);
+    const UINT w = static_cast<UINT>(LVN_GETDISPINFOW);
+    EXPECT_EQ(ask(a, 0, 1, 10), std::string("-12345m\0***", 11));
+    EXPECT_EQ(ask(w, 0, 1, 10), std::string("-12345m\0***", 11));
+    EXPECT_EQ(ask(a, 0, 2, 4), std::string("Che\0*", 5));
+    EXPECT_EQ(ask(w, 0, 0, 3), std::string(">1\0*", 4));
+    EXPECT_EQ(ask(a, 1, 0, 4), std::string("\0****", 5));
+    EXPECT_EQ(ask(w, -1, 1, 4), std::string("\0****", 5));
+}
+
 TEST_F(MainWindowTest, ClearHistoryListRestartsTheNumbering) {
     ResetControls(window);
     qt::Press(window, IDC_SMOKE);
