@@ -129,6 +129,24 @@ DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChar
     return {plot, DayScaleTop(highest)};
 }
 
+const char* GapChartNothingText(const HistoryRecords& records) {
+    return records.Count() == 0 ? "No records yet. The gaps show here from the first cigarette on." : nullptr;
+}
+
+const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]) {
+    for (uint32_t count : counts) {
+        if (count > 0) {
+            return nullptr;
+        }
+    }
+    for (const HistoryRecord& record : records) {
+        if (HasTime(record.time)) {
+            return "No cigarette in the last 30 days.";
+        }
+    }
+    return "No record holds its date yet. The days are counted from the next cigarette on.";
+}
+
 void FormatGapLabel(int32_t minutes, char (&text)[16]) {
     if (minutes == 0) {
         std::snprintf(text, sizeof text, "0");

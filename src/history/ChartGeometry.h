@@ -102,6 +102,11 @@ struct DayGeometry {
 
 DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays]);
 
+// The sentence that stands in for a chart with nothing to show; null when it has something.
+// `counts` are the day chart's, from CountPerDay.
+const char* GapChartNothingText(const HistoryRecords& records);
+const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]);
+
 // A label of the gap scale: "0", "45m", "2h", "24h".
 void FormatGapLabel(int32_t minutes, char (&text)[16]);
 // The day of the month and the month (1 to 12) of a calendar day counted from 1970-01-01.

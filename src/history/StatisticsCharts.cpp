@@ -6,10 +6,6 @@
 
 namespace {
 
-const char kNoRecords[] = "No records yet. The gaps show here from the first cigarette on.";
-const char kNoDates[] = "No record holds its date yet. The days are counted from the next cigarette on.";
-const char kNoRecentDays[] = "No cigarette in the last 30 days.";
-
 constexpr int kMarkRadius = 3;
 
 // Keeps the DC as it was: everything a chart selects or sets is undone when it ends, and all
@@ -239,15 +235,6 @@ DayGeometry MeasureDayChart(HDC dc, const RECT& area, const uint32_t (&counts)[k
     return geometry;
 }
 
-bool AnyDated(const HistoryRecords& records) {
-    for (const HistoryRecord& record : records) {
-        if (HasTime(record.time)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The day labels below the bars: "Today" under the last, and the date under every seventh
 // before it while there is room between them.
 void DayLabels(HDC dc, const DayGeometry& geometry, int32_t today) {
@@ -291,10 +278,13 @@ DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& rec
 }
 
 void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
+    if (BoxOf(area).Empty()) {
+        return;
+    }
     ChartDc chart(dc, area);
     Fill(dc, area.left, area.top, area.right, area.bottom, kChartBackground);
-    if (records.Count() == 0) {
-        Sentence(dc, area, kNoRecords);
+    if (const char* nothing = GapChartNothingText(records)) {
+        Sentence(dc, area, nothing);
         return;
     }
     const GapGeometry geometry = MeasureGapChart(dc, area, records);
@@ -320,16 +310,15 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
 }
 
 void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today) {
+    if (BoxOf(area).Empty()) {
+        return;
+    }
     ChartDc chart(dc, area);
     Fill(dc, area.left, area.top, area.right, area.bottom, kChartBackground);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
-    uint32_t total = 0;
-    for (uint32_t count : counts) {
-        total += count;
-    }
-    if (total == 0) {
-        Sentence(dc, area, AnyDated(records) ? kNoRecentDays : kNoDates);
+    if (const char* nothing = DayChartNothingText(records, counts)) {
+        Sentence(dc, area, nothing);
         return;
     }
     const DayGeometry geometry = MeasureDayChart(dc, area, counts);

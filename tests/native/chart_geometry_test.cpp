@@ -184,3 +184,22 @@ TEST(ChartLabels, MinutesAndCalendarDays) {
         EXPECT_STREQ(text, c.text) << c.day;
     }
 }
+
+TEST(ChartLabels, ChartsWithNothingToShowSaySo) {
+    HistoryRecords none;
+    HistoryRecords undated;
+    Fill(undated, {30});
+    HistoryRecords dated;
+    ASSERT_TRUE(dated.Append({30, {0, 0}, EntryKind::Smoke, false}));
+    uint32_t empty[kChartDays] = {};
+    uint32_t oneDay[kChartDays] = {};
+    oneDay[3] = 1;
+    EXPECT_STREQ(GapChartNothingText(none), "No records yet. The gaps show here from the first cigarette on.");
+    EXPECT_EQ(GapChartNothingText(undated), nullptr);
+    EXPECT_STREQ(DayChartNothingText(none, empty),
+                 "No record holds its date yet. The days are counted from the next cigarette on.");
+    EXPECT_STREQ(DayChartNothingText(undated, empty),
+                 "No record holds its date yet. The days are counted from the next cigarette on.");
+    EXPECT_STREQ(DayChartNothingText(dated, empty), "No cigarette in the last 30 days.");
+    EXPECT_EQ(DayChartNothingText(dated, oneDay), nullptr);
+}
