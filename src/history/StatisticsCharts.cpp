@@ -167,7 +167,7 @@ void Legend(HDC dc, const RECT& area, bool cut) {
 }
 
 // The records' marks column by column: one mark where a column holds one record of a kind,
-// a bar from its lowest to its highest gap where it holds more.
+// a pale bar from its lowest to its highest gap where it holds more.
 void Points(HDC dc, const GapGeometry& geometry, const HistoryRecords& records, bool* cut) {
     GapColumns columns(geometry, records);
     GapColumn column;
@@ -181,7 +181,7 @@ void Points(HDC dc, const GapGeometry& geometry, const HistoryRecords& records, 
                 Mark(dc, kind, column.x, geometry.Y(shown.low));
             } else if (shown.count > 1) {
                 Fill(dc, column.x - 1, geometry.Y(shown.high) - 1, column.x + 2, geometry.Y(shown.low) + 2,
-                     KindColour(kind));
+                     Pale(KindColour(kind)));
             }
         }
         if (column.cut && column.x - lastCutMark > 2 * kMarkRadius) {

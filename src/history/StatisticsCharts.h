@@ -33,3 +33,9 @@ constexpr COLORREF kBulkColour = RGB(100, 160, 90);
 constexpr COLORREF kAverageColour = RGB(90, 90, 90);
 constexpr COLORREF kCutColour = RGB(190, 60, 60);
 constexpr COLORREF kBarColour = RGB(120, 160, 205);
+
+// Half way from a colour to white: where more records than pixel columns share a column, the
+// span of their gaps is drawn in the pale colour of their kind, under the average's line.
+constexpr COLORREF Pale(COLORREF colour) {
+    return RGB((GetRValue(colour) + 255) / 2, (GetGValue(colour) + 255) / 2, (GetBValue(colour) + 255) / 2);
+}

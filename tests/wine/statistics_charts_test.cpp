@@ -142,8 +142,8 @@ TEST(StatisticsCharts, GapChartOfManyRecordsKeepsEveryColumnsKindsInSight) {
     EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(900), kCheatColour);
     EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(940), kChartBackground);
     // The Smoke records of a column span their lowest to their highest gap.
-    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(150), kSmokeColour);
-    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(480), kSmokeColour);
+    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(150), Pale(kSmokeColour));
+    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(480), Pale(kSmokeColour));
     EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(600), kChartBackground);
 }
 
