@@ -2,52 +2,40 @@
 #include "history/StatisticsCharts.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr int kMarkRadius = 3;
 
-// Keeps the DC as it was: everything a chart selects or sets is undone when it ends, and all
-// drawing stays inside the chart's area. Labels use the DC's font unless that is still the
-// system font, which no dialog shows.
-class ChartDc {
+// Keeps the DC as it was: whatever a chart selects or sets is undone when it ends. Labels use
+// the DC's font unless that is still the system font, which no dialog shows.
+class SavedDc {
 public:
-    ChartDc(HDC dc, const RECT& area) : dc_(dc), saved_(SaveDC(dc)) {
+    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {
         if (GetCurrentObject(dc, OBJ_FONT) == GetStockObject(SYSTEM_FONT)) {
             SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         }
-        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, kChartText);
-        SelectObject(dc, GetStockObject(DC_PEN));
-        SelectObject(dc, GetStockObject(DC_BRUSH));
     }
-    ~ChartDc() { RestoreDC(dc_, saved_); }
-    ChartDc(const ChartDc&) = delete;
-    ChartDc& operator=(const ChartDc&) = delete;
+    ~SavedDc() { RestoreDC(dc_, saved_); }
+    SavedDc(const SavedDc&) = delete;
+    SavedDc& operator=(const SavedDc&) = delete;
 
 private:
     HDC dc_;
     int saved_;
 };
 
-// The font selected as the charts would select it, for measuring outside a drawing.
-class MeasureDc {
-public:
-    explicit MeasureDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {
-        if (GetCurrentObject(dc, OBJ_FONT) == GetStockObject(SYSTEM_FONT)) {
-            SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        }
-    }
-    ~MeasureDc() { RestoreDC(dc_, saved_); }
-    MeasureDc(const MeasureDc&) = delete;
-    MeasureDc& operator=(const MeasureDc&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
+// Keeps all drawing inside the chart's area, and readies the DC's own pen and brush, whose
+// colours each shape sets, so that a chart creates almost no GDI objects.
+void StartDrawing(HDC dc, const RECT& area) {
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kChartText);
+    SelectObject(dc, GetStockObject(DC_PEN));
+    SelectObject(dc, GetStockObject(DC_BRUSH));
+}
 
 PixelBox BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
@@ -230,7 +218,7 @@ GapGeometry MeasureGapChart(HDC dc, const RECT& area, const HistoryRecords& reco
 DayGeometry MeasureDayChart(HDC dc, const RECT& area, const uint32_t (&counts)[kChartDays]) {
     DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts);
     char top[16];
-    wsprintfA(top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
+    std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
     geometry.plot = DayPlot(BoxOf(area), {TextHeight(dc), TextWidth(dc, top) + 4});
     return geometry;
 }
@@ -266,12 +254,12 @@ void DayLabels(HDC dc, const DayGeometry& geometry, int32_t today) {
 } // namespace
 
 GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records) {
-    MeasureDc measure(dc);
+    SavedDc saved(dc);
     return MeasureGapChart(dc, area, records);
 }
 
 DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today) {
-    MeasureDc measure(dc);
+    SavedDc saved(dc);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
     return MeasureDayChart(dc, area, counts);
@@ -281,7 +269,8 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
     if (BoxOf(area).Empty()) {
         return;
     }
-    ChartDc chart(dc, area);
+    SavedDc saved(dc);
+    StartDrawing(dc, area);
     Fill(dc, area.left, area.top, area.right, area.bottom, kChartBackground);
     if (const char* nothing = GapChartNothingText(records)) {
         Sentence(dc, area, nothing);
@@ -301,7 +290,7 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
     AverageLine(dc, geometry, records);
     Legend(dc, area, cut);
     char count[16];
-    wsprintfA(count, "%lu", static_cast<unsigned long>(records.Count()));
+    std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(records.Count()));
     RECT below = {geometry.plot.left, geometry.plot.bottom + 3, geometry.plot.right, area.bottom};
     DrawTextA(dc, "1", -1, &below, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     if (records.Count() > 1) {
@@ -313,7 +302,8 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     if (BoxOf(area).Empty()) {
         return;
     }
-    ChartDc chart(dc, area);
+    SavedDc saved(dc);
+    StartDrawing(dc, area);
     Fill(dc, area.left, area.top, area.right, area.bottom, kChartBackground);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
@@ -327,8 +317,8 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     }
     char top[16];
     char half[16];
-    wsprintfA(top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
-    wsprintfA(half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
+    std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
+    std::snprintf(half, sizeof half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
     Axes(dc, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
     for (int index = 0; index < kChartDays; ++index) {
         const PixelBox bar = geometry.Bar(index, counts[index]);
