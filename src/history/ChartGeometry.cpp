@@ -45,6 +45,9 @@ PixelBox DayPlot(const PixelBox& area, const LabelRoom& room) {
 }
 
 int GapGeometry::X(size_t index) const {
+    if (count == 0) {
+        return plot.left;
+    }
     const uint64_t width = static_cast<uint64_t>(plot.Width() > 0 ? plot.Width() : 0);
     const uint64_t share = (2 * static_cast<uint64_t>(index) + 1) * width / (2 * static_cast<uint64_t>(count));
     return plot.left + static_cast<int>(share);
