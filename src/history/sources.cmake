@@ -1,4 +1,5 @@
 list(APPEND QUELLAR_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
@@ -12,6 +13,7 @@ list(APPEND QUELLAR_WIN32_SOURCES
 # The product throws nothing: without unwinding tables, objects with destructors pull in no
 # exception runtime (which would triple the size of the exe).
 set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp

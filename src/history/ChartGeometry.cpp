@@ -1,0 +1,182 @@
+// Where the Statistics charts put their marks, from the size they are given; window-free.
+#include "history/ChartGeometry.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kSideGap = 6;
+
+} // namespace
+
+int32_t GapScaleTop(int32_t highestGap) {
+    static const int32_t kTops[] = {10, 20, 30, 60, 90, 120, 180, 240, 360, 480, 720, 960, kGapCutMinutes};
+    for (int32_t top : kTops) {
+        if (highestGap <= top) {
+            return top;
+        }
+    }
+    return kGapCutMinutes;
+}
+
+uint32_t DayScaleTop(uint32_t highestCount) {
+    if (highestCount <= 10) {
+        return highestCount <= 2 ? 2 : (highestCount + 1) / 2 * 2;
+    }
+    // 10, 20, 30, 40, 50, 60, 80 times a power of ten, the first at or above the count.
+    static const uint64_t kSteps[] = {10, 20, 30, 40, 50, 60, 80};
+    for (uint64_t power = 1;; power *= 10) {
+        for (uint64_t step : kSteps) {
+            if (step * power >= highestCount) {
+                return static_cast<uint32_t>(step * power > UINT32_MAX ? UINT32_MAX - 1 : step * power);
+            }
+        }
+    }
+}
+
+PixelBox GapPlot(const PixelBox& area, const LabelRoom& room) {
+    return {area.left + room.labelWidth + kSideGap, area.top + room.textHeight + 4 + kCutStrip,
+            area.right - kSideGap, area.bottom - room.textHeight - 4};
+}
+
+PixelBox DayPlot(const PixelBox& area, const LabelRoom& room) {
+    return {area.left + room.labelWidth + kSideGap, area.top + room.textHeight / 2 + 4, area.right - kSideGap,
+            area.bottom - room.textHeight - 4};
+}
+
+int GapGeometry::X(size_t index) const {
+    if (count == 0) {
+        return plot.left;
+    }
+    const uint64_t width = static_cast<uint64_t>(plot.Width() > 0 ? plot.Width() : 0);
+    const uint64_t share = (2 * static_cast<uint64_t>(index) + 1) * width / (2 * static_cast<uint64_t>(count));
+    return plot.left + static_cast<int>(share);
+}
+
+int GapGeometry::Y(double gap) const {
+    const int lowest = plot.bottom - 1;
+    if (gap >= scaleTop) {
+        return plot.top;
+    }
+    if (gap <= 0) {
+        return lowest;
+    }
+    return lowest - static_cast<int>(gap * (plot.Height() - 1) / scaleTop + 0.5);
+}
+
+GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records) {
+    int32_t highest = 0;
+    for (const HistoryRecord& record : records) {
+        if (record.minutes > highest) {
+            highest = record.minutes;
+        }
+    }
+    return {plot, GapScaleTop(highest), records.Count()};
+}
+
+GapKind GapKindOf(EntryKind kind) {
+    switch (kind) {
+    case EntryKind::Smoke:
+        return kSmokeGap;
+    case EntryKind::Cheat:
+        return kCheatGap;
+    case EntryKind::Bulk:
+        return kBulkGap;
+    }
+    return kSmokeGap;
+}
+
+bool GapColumns::Next(GapColumn* column) {
+    if (index_ >= records_.Count()) {
+        return false;
+    }
+    *column = {};
+    column->x = geometry_.X(index_);
+    do {
+        const HistoryRecord& record = records_[index_];
+        const int32_t gap = GapOf(record);
+        auto& kind = column->kinds[GapKindOf(record.kind)];
+        if (kind.count == 0 || gap < kind.low) {
+            kind.low = gap;
+        }
+        if (kind.count == 0 || gap > kind.high) {
+            kind.high = gap;
+        }
+        ++kind.count;
+        column->cut = column->cut || gap > kGapCutMinutes;
+        column->average = average_.Add(gap);
+        ++index_;
+    } while (index_ < records_.Count() && geometry_.X(index_) == column->x);
+    return true;
+}
+
+PixelBox DayGeometry::Bar(int index, uint32_t count) const {
+    const int width = plot.Width() > 0 ? plot.Width() : 0;
+    const int slotLeft = plot.left + index * width / kChartDays;
+    const int slotRight = plot.left + (index + 1) * width / kChartDays;
+    // A quarter of each slot stays free between the bars, once there is room for it.
+    const int space = (slotRight - slotLeft) / 4;
+    const int height = plot.Height() > 0 ? plot.Height() : 0;
+    const uint64_t shown = count >= scaleTop ? scaleTop : count;
+    const int barHeight = static_cast<int>(shown * static_cast<uint64_t>(height) / scaleTop);
+    return {slotLeft + space / 2, plot.bottom - barHeight, slotRight - (space - space / 2), plot.bottom};
+}
+
+DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays]) {
+    uint32_t highest = 0;
+    for (uint32_t count : counts) {
+        if (count > highest) {
+            highest = count;
+        }
+    }
+    return {plot, DayScaleTop(highest)};
+}
+
+const char* GapChartNothingText(const HistoryRecords& records) {
+    return records.Count() == 0 ? "No records yet. The gaps show here from the first cigarette on." : nullptr;
+}
+
+const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]) {
+    for (uint32_t count : counts) {
+        if (count > 0) {
+            return nullptr;
+        }
+    }
+    for (const HistoryRecord& record : records) {
+        if (HasTime(record.time)) {
+            return "No cigarette in the last 30 days.";
+        }
+    }
+    return "No record holds its date yet. The days are counted from the next cigarette on.";
+}
+
+void FormatGapLabel(int32_t minutes, char (&text)[16]) {
+    if (minutes == 0) {
+        std::snprintf(text, sizeof text, "0");
+    } else if (minutes % 60 == 0) {
+        std::snprintf(text, sizeof text, "%ldh", static_cast<long>(minutes / 60));
+    } else {
+        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
+    }
+}
+
+void CalendarDate(int32_t day, int* month, int* dayOfMonth) {
+    // Days counted in eras of 400 years from 0000-03-01, so that the leap day ends each year.
+    const int64_t z = static_cast<int64_t>(day) + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t dayOfEra = z - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    *dayOfMonth = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    *month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+}
+
+void FormatDayLabel(int32_t day, char (&text)[16]) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int month = 1;
+    int dayOfMonth = 1;
+    CalendarDate(day, &month, &dayOfMonth);
+    std::snprintf(text, sizeof text, "%d %s", dayOfMonth, kMonths[month - 1]);
+}

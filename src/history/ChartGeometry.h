@@ -1,0 +1,115 @@
+// Where the Statistics charts put their marks, from the size they are given; window-free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "history/HistoryRecords.h"
+#include "history/Statistics.h"
+
+// Gaps of more than a day are drawn at the top of the gap chart with a mark, so that one long
+// gap does not flatten all the others.
+constexpr int32_t kGapCutMinutes = 1440;
+// The day chart shows this many calendar days, today the last.
+constexpr int kChartDays = 30;
+
+// A rectangle of pixels; right and bottom lie just outside it, as in a Win32 RECT.
+struct PixelBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// How much room the labels around a plot take.
+struct LabelRoom {
+    int textHeight;  // one line of the labels' font
+    int labelWidth;  // the widest label of the vertical scale
+};
+
+// A readable value for the top of the vertical scale, at or above the highest value shown.
+// Gaps cut at kGapCutMinutes make that the top. Both are even, so that half of them is too.
+int32_t GapScaleTop(int32_t highestGap);
+uint32_t DayScaleTop(uint32_t highestCount);
+
+// The plots inside each chart's area: the gap chart keeps a line at the top for its legend and
+// a strip above the plot for the cut marks; both keep room for labels at the left and below.
+constexpr int kCutStrip = 8;
+PixelBox GapPlot(const PixelBox& area, const LabelRoom& room);
+PixelBox DayPlot(const PixelBox& area, const LabelRoom& room);
+
+// The gap chart's scale: one point per record in order along x, the gap in minutes up y.
+struct GapGeometry {
+    PixelBox plot;
+    int32_t scaleTop;
+    size_t count;
+
+    // The pixel column of the record at `index`: the middle of its share of the width, so that
+    // more records than columns share columns in order.
+    int X(size_t index) const;
+    // The pixel row of a gap; a gap above the scale's top sits on the top row.
+    int Y(double gap) const;
+};
+
+GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records);
+
+// The three kinds in the order in which the charts list them.
+enum GapKind { kSmokeGap = 0, kCheatGap = 1, kBulkGap = 2, kGapKinds = 3 };
+GapKind GapKindOf(EntryKind kind);
+
+// What one pixel column of the gap chart shows: per kind the lowest and highest gap of its
+// records, whether one of them was cut, and the moving average at its last record.
+struct GapColumn {
+    int x;
+    struct {
+        uint32_t count;
+        int32_t low;
+        int32_t high;
+    } kinds[kGapKinds];
+    bool cut;
+    double average;
+};
+
+// Walks the records once and hands out the columns in order from left to right, so that a
+// chart of any number of records costs one pass and a few shapes per column.
+class GapColumns {
+public:
+    GapColumns(const GapGeometry& geometry, const HistoryRecords& records)
+        : geometry_(geometry), records_(records) {}
+    // False when every column has been handed out.
+    bool Next(GapColumn* column);
+
+private:
+    const GapGeometry& geometry_;
+    const HistoryRecords& records_;
+    size_t index_ = 0;
+    MovingAverage average_;
+};
+
+// The day chart's scale: kChartDays bars, oldest at the left, today at the right.
+struct DayGeometry {
+    PixelBox plot;
+    uint32_t scaleTop;
+
+    // The bar of day `index` (0 the oldest) holding `count` cigarettes; a day without any has
+    // a bar of no height on the base line.
+    PixelBox Bar(int index, uint32_t count) const;
+};
+
+DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays]);
+
+// The sentence that stands in for a chart with nothing to show; null when it has something.
+// `counts` are the day chart's, from CountPerDay.
+const char* GapChartNothingText(const HistoryRecords& records);
+const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]);
+
+// A label of the gap scale: "0", "45m", "2h", "24h".
+void FormatGapLabel(int32_t minutes, char (&text)[16]);
+// The day of the month and the month (1 to 12) of a calendar day counted from 1970-01-01.
+void CalendarDate(int32_t day, int* month, int* dayOfMonth);
+// A label of the day chart: "23 Dec".
+void FormatDayLabel(int32_t day, char (&text)[16]);

@@ -1,0 +1,195 @@
+// The Statistics window's figures, its per-day counts and the moving average of the gaps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "history/DataFileFormat.h"
+#include "history/Statistics.h"
+
+namespace {
+
+constexpr int32_t kToday = 20810; // 2026-12-23
+
+// A time on the local clock: `minute` minutes into the calendar day `day`.
+RecordTime At(int32_t day, int32_t minute, int16_t offset = 60) { return {day * 1440 + minute, offset}; }
+
+void Fill(HistoryRecords& records, const std::vector<HistoryRecord>& list) {
+    for (const HistoryRecord& record : list) {
+        ASSERT_TRUE(records.Append(record));
+    }
+}
+
+std::string Figures(const HistoryRecords& records, int32_t today = kToday) {
+    char text[512];
+    FormatFigures(records, today, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+TEST(StatisticsFigures, CountKindsGapsAndBothWeeks) {
+    HistoryRecords records;
+    Fill(records, {
+        {100, At(kToday, 600), EntryKind::Smoke, true},
+        {120, At(kToday, 30), EntryKind::Smoke, true},       // 120 is not a long gap
+        {130, At(kToday - 6, 0), EntryKind::Cheat, true},
+        {200, At(kToday - 7, 1439), EntryKind::Bulk, false}, // last week's newest minute
+        {-5, At(kToday - 13, 0), EntryKind::Smoke, false},   // negative: no gap
+        {121, At(kToday - 14, 900), EntryKind::Smoke, false},// before both weeks
+        {2000, At(kToday + 1, 10), EntryKind::Cheat, false}, // dated after today: a clock set back
+        {90, kNoTime, EntryKind::Smoke, true},
+    });
+    const HistoryFigures figures = ComputeFigures(records, kToday);
+    EXPECT_EQ(figures.records, 8u);
+    EXPECT_EQ(figures.smoke, 5u);
+    EXPECT_EQ(figures.cheat, 2u);
+    EXPECT_EQ(figures.bulk, 1u);
+    EXPECT_EQ(figures.longGaps, 4u);
+    EXPECT_EQ(figures.longGapAverage, (130 + 200 + 121 + 2000) / 4);
+    EXPECT_TRUE(figures.hasLongest);
+    EXPECT_EQ(figures.longestGap, 2000);
+    EXPECT_EQ(figures.thisWeek, 3u);
+    EXPECT_EQ(figures.lastWeek, 2u);
+
+    // The long-gap average is the one that sets the starting interval (which adds 7 to it).
+    HistoryAverage average;
+    for (const HistoryRecord& record : records) {
+        average.Add(record.minutes);
+    }
+    int32_t interval = 0;
+    ASSERT_TRUE(average.Interval(INT32_MAX, &interval));
+    EXPECT_EQ(interval - 7, figures.longGapAverage);
+
+    EXPECT_EQ(Figures(records),
+              "Records: 8 (5 Smoke, 2 Cheat, 1 Bulk)\n"
+              "Average gap over 2 hours: 612 minutes (it sets the starting interval)\n"
+              "Longest gap: 2000 minutes\n"
+              "Cigarettes a day, from dated records: 0.4 in the last 7 days, 0.3 in the 7 before\n");
+}
+
+TEST(StatisticsFigures, SayNoneWhereThereIsNothingToCount) {
+    HistoryRecords empty;
+    EXPECT_EQ(Figures(empty),
+              "Records: 0 (0 Smoke, 0 Cheat, 0 Bulk)\n"
+              "Average gap over 2 hours: none yet\n"
+              "Longest gap: none yet\n"
+              "Cigarettes a day: no record holds its date yet\n");
+
+    // Short and negative gaps only, undated: a longest gap of 0 but no long gap and no dates.
+    HistoryRecords shortGaps;
+    Fill(shortGaps, {{-3, kNoTime, EntryKind::Smoke, true}, {0, kNoTime, EntryKind::Bulk, true}});
+    EXPECT_EQ(Figures(shortGaps),
+              "Records: 2 (1 Smoke, 0 Cheat, 1 Bulk)\n"
+              "Average gap over 2 hours: none yet\n"
+              "Longest gap: 0 minutes\n"
+              "Cigarettes a day: no record holds its date yet\n");
+
+    HistoryRecords negative;
+    Fill(negative, {{-3, At(kToday - 20, 0), EntryKind::Smoke, true}});
+    EXPECT_FALSE(ComputeFigures(negative, kToday).hasLongest);
+    EXPECT_NE(Figures(negative).find("from dated records: 0.0 in the last 7 days, 0.0 in the 7 before"),
+              std::string::npos);
+}
+
+TEST(StatisticsFigures, PerDayMeansRoundToTheNearestTenth) {
+    struct Case {
+        int thisWeek;
+        int lastWeek;
+        const char* text;
+    };
+    const Case cases[] = {
+        {7, 14, "1.0 in the last 7 days, 2.0 in the 7 before"},
+        {1, 6, "0.1 in the last 7 days, 0.9 in the 7 before"}, // 0.14 and 0.86
+        {150, 4, "21.4 in the last 7 days, 0.6 in the 7 before"},
+    };
+    for (const Case& c : cases) {
+        HistoryRecords records;
+        for (int i = 0; i < c.thisWeek; ++i) {
+            ASSERT_TRUE(records.Append({50, At(kToday - i % 7, 0), EntryKind::Smoke, false}));
+        }
+        for (int i = 0; i < c.lastWeek; ++i) {
+            ASSERT_TRUE(records.Append({50, At(kToday - 7 - i % 7, 0), EntryKind::Smoke, false}));
+        }
+        EXPECT_NE(Figures(records).find(c.text), std::string::npos) << Figures(records);
+    }
+}
+
+TEST(StatisticsFigures, NeverOverflowTheBuffer) {
+    HistoryRecords records;
+    Fill(records, {{INT32_MAX, At(kToday, 0), EntryKind::Smoke, false},
+                   {INT32_MAX, At(kToday, 1), EntryKind::Cheat, false}});
+    const std::string full = Figures(records);
+    for (size_t size : {size_t{1}, size_t{2}, size_t{40}, full.size(), full.size() + 1}) {
+        std::vector<char> buffer(size + 8, '#');
+        FormatFigures(records, kToday, buffer.data(), size);
+        EXPECT_EQ(std::string(buffer.data()), full.substr(0, size - 1)) << size;
+        EXPECT_EQ(std::string(buffer.data() + size, 8), "########") << size;
+    }
+    char untouched = '#';
+    FormatFigures(records, kToday, &untouched, 0);
+    EXPECT_EQ(untouched, '#');
+}
+
+TEST(StatisticsDays, CountCalendarDaysOnTheLocalClock) {
+    HistoryRecords records;
+    Fill(records, {
+        // Across midnight: a minute before it and the minute of it fall on two days.
+        {60, At(kToday - 1, 1439), EntryKind::Smoke, false},
+        {1, At(kToday, 0), EntryKind::Smoke, false},
+        // Summer time begins: 01:59 at +01:00, then 03:10 at +02:00, an hour and a minute
+        // later, on the same day; and it ends: 02:50 at +02:00, then 02:20 at +01:00.
+        {60, At(kToday - 3, 119, 60), EntryKind::Smoke, false},
+        {71, At(kToday - 3, 190, 120), EntryKind::Cheat, false},
+        {60, At(kToday - 5, 170, 120), EntryKind::Smoke, false},
+        {30, At(kToday - 5, 140, 60), EntryKind::Bulk, false},
+        // A far offset does not move a record off its local day.
+        {30, At(kToday - 5, 1439, -720), EntryKind::Smoke, false},
+        {30, At(kToday - 5, 0, 840), EntryKind::Smoke, false},
+        // Outside the days, and without a time: none counted.
+        {30, At(kToday - 7, 1439), EntryKind::Smoke, false},
+        {30, At(kToday + 1, 0), EntryKind::Smoke, false},
+        {30, kNoTime, EntryKind::Smoke, false},
+    });
+    uint32_t counts[7];
+    CountPerDay(records, kToday, counts, 7);
+    // Oldest first, today the last.
+    const uint32_t expected[7] = {0, 4, 0, 2, 0, 1, 1};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(counts[i], expected[i]) << "day today - " << 6 - i;
+    }
+}
+
+TEST(StatisticsDays, DaysBefore1970CountToo) {
+    HistoryRecords records;
+    Fill(records, {{30, {-1, 0}, EntryKind::Smoke, false}, {30, {-1440, 0}, EntryKind::Smoke, false},
+                   {30, {-1441, 0}, EntryKind::Smoke, false}});
+    uint32_t counts[2];
+    CountPerDay(records, -1, counts, 2);
+    EXPECT_EQ(counts[0], 1u); // 1969-12-30 23:59
+    EXPECT_EQ(counts[1], 2u); // 1969-12-31, its first and last minute
+}
+
+TEST(StatisticsMovingAverage, IsTheMeanOfEachGapAndUpToNineteenBefore) {
+    std::vector<int32_t> gaps;
+    for (int i = 0; i < 60; ++i) {
+        gaps.push_back((i * 37) % 101 + (i == 30 ? 100000 : 0));
+    }
+    MovingAverage average;
+    for (size_t i = 0; i < gaps.size(); ++i) {
+        const size_t first = i >= 19 ? i - 19 : 0;
+        double sum = 0;
+        for (size_t j = first; j <= i; ++j) {
+            sum += gaps[j];
+        }
+        ASSERT_DOUBLE_EQ(average.Add(gaps[i]), sum / static_cast<double>(i - first + 1)) << i;
+    }
+}
+
+TEST(StatisticsMovingAverage, HoldsTheLargestGapsWithoutOverflow) {
+    MovingAverage average;
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_DOUBLE_EQ(average.Add(INT32_MAX), static_cast<double>(INT32_MAX));
+    }
+}
