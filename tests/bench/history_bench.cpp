@@ -2,7 +2,8 @@
 // 10,000 and of 100,000 records, the save of 100,000 records made in the run, and the largest
 // Bulk Smoke batch from its OK to its records saved. Each figure stands beside a floor measured
 // in the same run, taking turns: for the load, reading and parsing the same file with no window;
-// for the save, formatting and writing the same bytes bare; for the batch, the same dialog with a count of 0.
+// for the save, formatting and writing the same bytes bare; for the batch, the same dialog with
+// a count of 0.
 // Prints one table row per figure (figure, Quellar, floor, target, met, separated by tabs) and
 // exits with 1 when a target is missed.
 // With "press" first, it measures instead one press's append to a file of 10,000 and of
