@@ -55,6 +55,15 @@ std::string FileBytes(int count) {
     return bytes;
 }
 
+// A count as the table shows counts: 10,000.
+std::string Grouped(long count) {
+    std::string text = std::to_string(count);
+    for (size_t at = text.size(); at > 3; at -= 3) {
+        text.insert(at - 3, ",");
+    }
+    return text;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -307,8 +316,8 @@ int main(int argc, char** argv) {
     met &= Row("save 100,000 records into an empty file", Median(save.save), "bare save ", Median(save.bare), 2.0,
                "at most 2 x floor");
     const double largest = Median(bulk);
-    std::printf("Bulk Smoke of %ld after 100,000 records, OK to saved\t%.1f ms\tcount 0: %.1f ms\tunder 100 ms\t%s\n",
-                static_cast<long>(kLargestBulkCount), largest, Median(bulkNone), largest < 100.0 ? "yes" : "no");
+    std::printf("Bulk Smoke of %s after 100,000 records, OK to saved\t%.1f ms\tcount 0: %.1f ms\tunder 100 ms\t%s\n",
+                Grouped(kLargestBulkCount).c_str(), largest, Median(bulkNone), largest < 100.0 ? "yes" : "no");
     met &= largest < 100.0;
     DestroyWindow(window);
     return met ? 0 : 1;
