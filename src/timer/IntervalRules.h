@@ -26,9 +26,9 @@ void FormatStatusLine(uint32_t minutesElapsed, int32_t intervalCeiling, char* bu
 
 // Bulk Smoke takes at most this many cigarettes at once. A batch is kept as records and saved
 // in one append, so its cost grows by about 0.3 microseconds per cigarette (the formatting of
-// its lines) over the 25 ms that the dialog takes to close: the largest batch, from OK until
-// it is saved, takes about 30 ms under Wine, or 40 ms after a history of 100,000 records,
-// well under the tenth of a second beyond which a user notices the wait.
+// its lines) over the 20 to 30 ms that the dialog takes to close: the largest batch, from OK
+// until it is saved, takes 25 to 50 ms under Wine after a history of 100,000 records, well
+// under the tenth of a second beyond which a user notices the wait.
 inline constexpr int32_t kLargestBulkCount = 10000;
 
 // A count from 0 to kLargestBulkCount is accepted; 0 adds nothing but still resets the counter.
