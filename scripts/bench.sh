@@ -2,10 +2,10 @@
 # Builds the release Quellar.exe and the bench programs, then runs every benchmark in bench/
 # (each bench/*.sh, in name order) in one Wine session under Xvfb and prints one table: each
 # figure of Quellar beside its floor measured in the same run, the target, and whether it is met.
-# Exits with 1 when a target is missed or a benchmark fails. Takes a little over a minute.
+# Exits with 1 when a target is missed or a benchmark fails. Takes about two minutes.
 #   scripts/bench.sh [BUILD_DIR]        (default build-bench)
-# QUELLAR_BENCH_IDLE_SECONDS (60), QUELLAR_BENCH_STARTUP_RUNS (15) and QUELLAR_BENCH_HISTORY_RUNS
-# (3) shorten or lengthen the runs.
+# QUELLAR_BENCH_IDLE_SECONDS (60), QUELLAR_BENCH_STARTUP_RUNS (15), QUELLAR_BENCH_HISTORY_RUNS (5),
+# QUELLAR_BENCH_APPEND_RUNS (301) and QUELLAR_BENCH_QUIT_RUNS (9) shorten or lengthen the runs.
 # A new benchmark is a bench/NAME.sh that prints its rows through `row` (bench/lib/bench-lib.sh);
 # programs it needs go in bench/CMakeLists.txt as dependencies of bench_programs.
 set -euo pipefail

@@ -32,7 +32,16 @@ void ShowRecordCount(HWND list) {
     SendMessageA(list, LVM_SETITEMCOUNT, g_app.history.Count(), 0);
 }
 
+// The row selected before is let go first, by its number: a single-selection list that is left
+// to find it itself may look at every row for it, which under Wine costs about 1.5 ms per
+// 1,000 rows on each new selection.
 void SelectAndFocus(HWND list, int row) {
+    const int selected = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (selected >= 0 && selected != row) {
+        LVITEMA deselect = {};
+        deselect.stateMask = LVIS_SELECTED;
+        SendMessageA(list, LVM_SETITEMSTATE, selected, reinterpret_cast<LPARAM>(&deselect));
+    }
     LVITEMA state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;

@@ -24,9 +24,12 @@ void ShiftSelection(size_t oldLength, size_t newLength, uint32_t* start, uint32_
 // The status line for the counter, into a buffer of the given size.
 void FormatStatusLine(uint32_t minutesElapsed, int32_t intervalCeiling, char* buffer, size_t size);
 
-// Bulk Smoke takes at most this many cigarettes at once: adding a row to the history list
-// costs about a millisecond, so a larger batch would freeze the program for seconds.
-inline constexpr int32_t kLargestBulkCount = 1000;
+// Bulk Smoke takes at most this many cigarettes at once. A batch is kept as records and saved
+// in one append, so its cost grows by about 0.3 microseconds per cigarette (the formatting of
+// its lines) over the 20 to 30 ms that the dialog takes to close: the largest batch, from OK
+// until it is saved, takes 25 to 50 ms under Wine after a history of 100,000 records, well
+// under the tenth of a second beyond which a user notices the wait.
+inline constexpr int32_t kLargestBulkCount = 10000;
 
 // A count from 0 to kLargestBulkCount is accepted; 0 adds nothing but still resets the counter.
 bool BulkCountAccepted(int32_t count);

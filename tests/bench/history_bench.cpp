@@ -1,11 +1,14 @@
-// The history benchmark: loads and saves histories of 10,000 and 100,000 records through the
-// real main window's list under Wine, beside floors measured in the same run (the cheapest
-// fill of the same list with the same rows, and reading the rows back), and checks the targets.
-// Prints one line per figure; exits with 1 when a target is missed.
+// The history benchmark, under Wine, through the real main window: the load of a data file of
+// 10,000 and of 100,000 records, the save of 100,000 records made in the run, and the largest
+// Bulk Smoke batch from its OK to its records saved. Each figure stands beside a floor measured
+// in the same run, taking turns: for the load, reading and parsing the same file with no window;
+// for the save, formatting and writing the same bytes bare; for the batch, the same dialog with
+// a count of 0.
+// Prints one table row per figure (figure, Quellar, floor, target, met, separated by tabs) and
+// exits with 1 when a target is missed.
 // With "press" first, it measures instead one press's append to a file of 10,000 and of
 // 100,000 records through the real save, beside the same bytes appended bare (open, seek to
-// the end, write, close) to a copy of the file, taking turns, and prints one table row per
-// figure (figure, Quellar, floor, target, met, separated by tabs).
+// the end, write, close) to a copy of the file, taking turns, and prints its rows the same way.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -17,11 +20,12 @@
 #include <vector>
 
 #include "Harness.h"
-#include "history/DocumentsFolder.h"
+#include "history/DataFileFormat.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
+#include "timer/IntervalRules.h"
 
 namespace {
 
@@ -32,70 +36,32 @@ double Now() {
     return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
-struct Row {
-    std::string tag, minutes, kind;
-};
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "%s\n", what.c_str());
+    ExitProcess(2);
+}
 
 const char* const kKinds[] = {"Smoke", "Cheat", "Bulk"};
+const EntryKind kKindValues[] = {EntryKind::Smoke, EntryKind::Cheat, EntryKind::Bulk};
 
-// The same records as a data file, and as the rows the load makes of them.
+int MinutesOf(int i) { return 60 + i % 240; }
+
+// The records 0 to count - 1 as a data file holds them.
 std::string FileBytes(int count) {
     std::string bytes;
     for (int i = 0; i < count; ++i) {
-        bytes += std::to_string(60 + i % 240) + "\r\n" + kKinds[i % 3][0] + "\r\n";
+        bytes += std::to_string(MinutesOf(i)) + "\r\n" + kKinds[i % 3][0] + "\r\n";
     }
     return bytes;
 }
 
-std::vector<Row> RowsOf(int count, char tag) {
-    std::vector<Row> rows;
-    for (int i = 0; i < count; ++i) {
-        rows.push_back({tag + std::to_string(i + 1), std::to_string(60 + i % 240) + "m", kKinds[i % 3]});
+// A count as the table shows counts: 10,000.
+std::string Grouped(long count) {
+    std::string text = std::to_string(count);
+    for (size_t at = text.size(); at > 3; at -= 3) {
+        text.insert(at - 3, ",");
     }
-    return rows;
-}
-
-void SetCell(HWND list, int row, int subItem, const std::string& text) {
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = subItem;
-    item.pszText = const_cast<char*>(text.c_str());
-    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-}
-
-// The cheapest fill: texts ready beforehand, room for every row reserved, no redrawing, no
-// scrolling, no selection.
-void FillCheaply(HWND list, const std::vector<Row>& rows) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LVM_SETITEMCOUNT, rows.size(), 0);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        LVITEMA item = {};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(i);
-        item.pszText = const_cast<char*>(rows[i].tag.c_str());
-        const int row = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        SetCell(list, row, 1, rows[i].minutes);
-        SetCell(list, row, 2, rows[i].kind);
-    }
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-}
-
-// Reading every cell of every row back, as the save must.
-size_t ReadBack(HWND list) {
-    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    size_t total = 0;
-    char text[260];
-    for (int row = 0; row < count; ++row) {
-        for (int subItem = 0; subItem < 3; ++subItem) {
-            LVITEMA item = {};
-            item.iSubItem = subItem;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            total += static_cast<size_t>(SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)));
-        }
-    }
-    return total;
+    return text;
 }
 
 double Median(std::vector<double> values) {
@@ -103,52 +69,142 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-struct Figures {
-    double load, fill, save, read;
+int ReadFromFile(void* context, char* buffer, int capacity) {
+    DWORD got = 0;
+    if (!ReadFile(static_cast<HANDLE>(context), buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
+        return -1;
+    }
+    return static_cast<int>(got);
+}
+
+// What any load has to do, with no window: open the file, read and parse every record with
+// the same reader, average the long gaps, and count the records.
+int ReadBare(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    DataFileReader reader(ByteSource{file, ReadFromFile});
+    HistoryAverage average;
+    DataRecord record;
+    int count = 0;
+    while (reader.ReadRecord(&record) == RecordStatus::Record) {
+        average.Add(record.minutes);
+        ++count;
+    }
+    int32_t interval = 0;
+    average.Interval(g_app.intervalCeiling, &interval);
+    CloseHandle(file);
+    return count;
+}
+
+// What any save of the records has to do, done bare: each record formatted by the C runtime
+// (msvcrt's, as the program's own) into one buffer reserved beforehand, and the bytes written
+// into an existing empty file (CreateFileA, WriteFile, CloseHandle).
+std::string SaveBare(const std::string& path, int count) {
+    std::string bytes(static_cast<size_t>(count) * 16, '\0');
+    size_t size = 0;
+    for (int i = 0; i < count; ++i) {
+        size += static_cast<size_t>(_snprintf(&bytes[size], 16, "%d\r\n%c\r\n", MinutesOf(i), kKinds[i % 3][0]));
+    }
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(file);
+    bytes.resize(size);
+    return bytes;
+}
+
+// The records of FileBytes, made in this run, as a Bulk Smoke batch adds them.
+void MakeRecords(HWND window, int count) {
+    ClearHistoryList(window);
+    const HistoryBatch batch = BeginHistoryBatch(window);
+    for (int i = 0; i < count; ++i) {
+        AddHistoryBatchEntry(batch, kKindValues[i % 3], MinutesOf(i), false);
+    }
+    EndHistoryBatch(batch);
+}
+
+struct LoadFigures {
+    std::vector<double> load, read;
 };
 
-Figures Measure(HWND window, const std::string& dataFile, int count, int runs) {
-    HWND list = GetDlgItem(window, IDC_HISTORY);
-    const std::string bytes = FileBytes(count);
-    const std::vector<Row> loaded = RowsOf(count, '>');
-    const std::vector<Row> made = RowsOf(count, '#');
-    std::vector<double> load, fill, save, read;
-    for (int run = 0; run < runs; ++run) {
-        // Load, then the floor for the same rows, taking turns.
-        ClearHistoryList(window);
-        qt::WriteFileBytes(dataFile, bytes);
-        double start = Now();
-        LoadHistory(window);
-        load.push_back(Now() - start);
-        if (SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) != count) {
-            std::fprintf(stderr, "the load did not make %d rows\n", count);
-            ExitProcess(2);
-        }
-
-        ClearHistoryList(window);
-        start = Now();
-        FillCheaply(list, loaded);
-        fill.push_back(Now() - start);
-
-        // Save a list of this run's rows into an existing empty file, then read the same back.
-        ClearHistoryList(window);
-        FillCheaply(list, made);
-        qt::WriteFileBytes(dataFile, "");
-        start = Now();
-        SaveHistory(window);
-        save.push_back(Now() - start);
-        std::string written;
-        qt::ReadFileBytes(dataFile, &written);
-        if (written != bytes) {
-            std::fprintf(stderr, "the save did not write the %d records\n", count);
-            ExitProcess(2);
-        }
-
-        start = Now();
-        ReadBack(list);
-        read.push_back(Now() - start);
+// One load of the file through the real main window, then the bare read of it.
+void MeasureLoad(HWND window, const std::string& dataFile, const std::string& bytes, int count, LoadFigures* figures) {
+    ClearHistoryList(window);
+    qt::WriteFileBytes(dataFile, bytes);
+    double start = Now();
+    LoadHistory(window);
+    figures->load.push_back(Now() - start);
+    if (g_app.history.Count() != static_cast<size_t>(count) ||
+        SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0) != count) {
+        Fail("the load did not make " + std::to_string(count) + " rows");
     }
-    return {Median(load), Median(fill), Median(save), Median(read)};
+
+    start = Now();
+    const int read = ReadBare(dataFile);
+    figures->read.push_back(Now() - start);
+    if (read != count) {
+        Fail("the bare read did not find " + std::to_string(count) + " records");
+    }
+}
+
+struct SaveFigures {
+    std::vector<double> save, bare;
+};
+
+// The save of the records made in this run into an existing empty file, then the bare save of
+// the same records into another; both files must end up holding exactly the same bytes.
+void MeasureSave(HWND window, const std::string& dataFile, const std::string& bytes, int count, SaveFigures* figures) {
+    MakeRecords(window, count);
+    qt::WriteFileBytes(dataFile, "");
+    double start = Now();
+    SaveHistory(window);
+    figures->save.push_back(Now() - start);
+    std::string written;
+    qt::ReadFileBytes(dataFile, &written);
+    if (written != bytes) {
+        Fail("the save did not write the " + std::to_string(count) + " records");
+    }
+
+    const std::string bareFile = dataFile + ".bare";
+    qt::WriteFileBytes(bareFile, "");
+    start = Now();
+    const std::string formatted = SaveBare(bareFile, count);
+    figures->bare.push_back(Now() - start);
+    qt::ReadFileBytes(bareFile, &written);
+    if (formatted != bytes || written != bytes) {
+        Fail("the bare save did not write the " + std::to_string(count) + " records");
+    }
+    DeleteFileA(bareFile.c_str());
+}
+
+// Bulk Smoke through its dialog, from the moment OK is clicked with the count until the
+// dialog has closed and the batch's records are saved, after a load of `loaded` records.
+double MeasureBulk(HWND window, const std::string& dataFile, const std::string& bytes, int loaded, int count) {
+    ClearHistoryList(window);
+    qt::WriteFileBytes(dataFile, bytes);
+    LoadHistory(window);
+    g_app.minutesElapsed = 0;
+    double start = 0;
+    {
+        qt::BoxScript boxes;
+        boxes.OnDialog([&](HWND dialog) {
+            qt::SetControlText(dialog, IDC_BULK_COUNT, std::to_string(count));
+            start = Now();
+            qt::PostClick(dialog, IDOK);
+        });
+        qt::Command(window, ID_BULK_SMOKE);
+    }
+    const double time = Now() - start;
+    std::string written;
+    qt::ReadFileBytes(dataFile, &written);
+    std::string want = bytes;
+    for (int i = 0; i < count; ++i) {
+        want += "0\r\nB\r\n";
+    }
+    if (start == 0 || g_app.history.Count() != static_cast<size_t>(loaded + count) || written != want) {
+        Fail("the Bulk Smoke batch of " + std::to_string(count) + " did not reach the file");
+    }
+    return time;
 }
 
 const char kPressRecord[] = "5\r\nS\r\n";
@@ -196,7 +252,7 @@ PressFigures MeasurePresses(HWND window, const std::string& dataFile, int count,
     return {Median(press), Median(bare)};
 }
 
-bool PressRow(const char* figure, double value, const char* floorText, double floor, double factor, const char* target) {
+bool Row(const char* figure, double value, const char* floorText, double floor, double factor, const char* target) {
     const bool met = value <= factor * floor;
     std::printf("%s\t%.3f ms\t%s%.3f ms\t%s\t%s\n", figure, value, floorText, floor, target, met ? "yes" : "no");
     return met;
@@ -209,20 +265,6 @@ bool RatioRow(const char* figure, double ratio, double floor) {
     return met;
 }
 
-bool Report(const char* figure, double value, double floor, double factor) {
-    const bool met = value <= factor * floor;
-    std::printf("%-34s %9.1f ms   floor %9.1f ms   target <= %.1f x floor   %s\n", figure, value, floor, factor,
-                met ? "met" : "MISSED");
-    return met;
-}
-
-bool ReportGrowth(const char* figure, double small, double large) {
-    // Ten times the records may take at most 15 times as long (per record at most 1.5 times).
-    const double ratio = large / small;
-    const bool met = ratio <= 15.0;
-    std::printf("%-34s %9.1f x for 10 x the records   target <= 15 x   %s\n", figure, ratio, met ? "met" : "MISSED");
-    return met;
-}
 
 } // namespace
 
@@ -231,7 +273,7 @@ int main(int argc, char** argv) {
     InitCommonControlsEx(&controls);
     const bool presses = argc > 1 && std::strcmp(argv[1], "press") == 0;
     const int runsArgument = presses ? 2 : 1;
-    const int runs = argc > runsArgument ? std::max(1, std::atoi(argv[runsArgument])) : presses ? 301 : 3;
+    const int runs = argc > runsArgument ? std::max(1, std::atoi(argv[runsArgument])) : presses ? 301 : 5;
 
     qt::ResetAppState();
     HWND window = qt::CreateMainWindow(); // a documents folder of its own, with a data file
@@ -241,22 +283,42 @@ int main(int argc, char** argv) {
     if (presses) {
         const PressFigures small = MeasurePresses(window, dataFile, 10000, runs);
         const PressFigures large = MeasurePresses(window, dataFile, 100000, runs);
-        met &= PressRow("press append, 100,000 records", large.press, "bare ", large.bare, 2.0, "at most 2 x floor");
+        met &= Row("press append, 100,000 records", large.press, "bare ", large.bare, 2.0, "at most 2 x floor");
         // No slower with ten times the records. Each size is taken beside its own bare append, so
         // that the machine's load at the time cancels out; the smaller file's ratio is the floor.
         met &= RatioRow("press append growth 10,000 to 100,000", large.press / large.bare, small.press / small.bare);
         DestroyWindow(window);
         return met ? 0 : 1;
     }
-    const Figures small = Measure(window, dataFile, 10000, runs);
-    const Figures large = Measure(window, dataFile, 100000, runs);
-    std::printf("history benchmark, medians of %d runs\n", runs);
-    met &= Report("load 10,000 records", small.load, small.fill, 3.0);
-    met &= Report("load 100,000 records", large.load, large.fill, 3.0);
-    met &= Report("save 10,000 records", small.save, small.read, 2.0);
-    met &= Report("save 100,000 records", large.save, large.read, 2.0);
-    met &= ReportGrowth("load growth 10,000 to 100,000", small.load, large.load);
-    met &= ReportGrowth("save growth 10,000 to 100,000", small.save, large.save);
+
+    const std::string small = FileBytes(10000);
+    const std::string large = FileBytes(100000);
+    LoadFigures smallLoad, largeLoad;
+    SaveFigures save;
+    std::vector<double> bulk, bulkNone;
+    // One of each per run, so that a change in the machine's load falls on every figure alike.
+    for (int run = 0; run < runs; ++run) {
+        MeasureLoad(window, dataFile, small, 10000, &smallLoad);
+        MeasureLoad(window, dataFile, large, 100000, &largeLoad);
+        MeasureSave(window, dataFile, large, 100000, &save);
+        bulk.push_back(MeasureBulk(window, dataFile, large, 100000, kLargestBulkCount));
+        bulkNone.push_back(MeasureBulk(window, dataFile, large, 100000, 0));
+    }
+    const double loadSmall = Median(smallLoad.load);
+    const double loadLarge = Median(largeLoad.load);
+    met &= Row("load 100,000 records", loadLarge, "bare read ", Median(largeLoad.read), 3.0, "at most 3 x floor");
+    // Ten times the records may take at most ten times as long: no record costs more than the
+    // ones before it.
+    const double growth = loadLarge / loadSmall;
+    std::printf("load growth 10,000 to 100,000 (time ratio)\t%.2f x\t10 x the records\tat most 10 x\t%s\n", growth,
+                growth <= 10.0 ? "yes" : "no");
+    met &= growth <= 10.0;
+    met &= Row("save 100,000 records into an empty file", Median(save.save), "bare save ", Median(save.bare), 2.0,
+               "at most 2 x floor");
+    const double largest = Median(bulk);
+    std::printf("Bulk Smoke of %s after 100,000 records, OK to saved\t%.1f ms\tcount 0: %.1f ms\tunder 100 ms\t%s\n",
+                Grouped(kLargestBulkCount).c_str(), largest, Median(bulkNone), largest < 100.0 ? "yes" : "no");
+    met &= largest < 100.0;
     DestroyWindow(window);
     return met ? 0 : 1;
 }

@@ -9,7 +9,7 @@ TEST(BulkRules, SharesTheCounterEvenly) {
     struct Case { uint32_t minutes; int32_t count; int32_t share; };
     const Case cases[] = {
         {100, 3, 33}, {100, 1, 100}, {2, 5, 0}, {9999999, 2, 4999999}, {0, 4, 0}, {100, 0, 0},
-        {9999999, kLargestBulkCount, 9999},
+        {9999999, kLargestBulkCount, 999},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BulkShare(c.minutes, c.count), c.share) << c.minutes << " / " << c.count;

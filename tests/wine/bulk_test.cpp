@@ -91,7 +91,8 @@ TEST_F(BulkTest, CancelAndCloseChangeNothing) {
 
 TEST_F(BulkTest, RefusesNegativeAndHugeCountsAndStaysOpen) {
     const std::string refusal = "Please enter a count from 0 to " + std::to_string(kLargestBulkCount) + ".";
-    for (const char* count : {"-1", "1001", "2147483647", "99999999999999"}) {
+    for (const std::string& count : {std::string("-1"), std::to_string(kLargestBulkCount + 1), std::string("2147483647"),
+                                      std::string("99999999999999")}) {
         SCOPED_TRACE(count);
         g_app.minutesElapsed = 50;
         qt::BoxScript boxes({{refusal, MB_ICONWARNING | MB_OK, IDOK}});
@@ -111,11 +112,11 @@ TEST_F(BulkTest, RefusesNegativeAndHugeCountsAndStaysOpen) {
 }
 
 TEST_F(BulkTest, LargestCountIsAccepted) {
-    g_app.minutesElapsed = 2000;
+    g_app.minutesElapsed = 2 * kLargestBulkCount;
     RunBulk(std::to_string(kLargestBulkCount));
     const Rows rows = History();
     ASSERT_EQ(rows.size(), static_cast<size_t>(kLargestBulkCount));
-    EXPECT_EQ(rows.back(), (std::vector<std::string>{"#1000", "2m", "Bulk"}));
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"#" + std::to_string(kLargestBulkCount), "2m", "Bulk"}));
 }
 
 TEST_F(BulkTest, DueStateSurvivesAndTheTimerIsLeftAlone) {
