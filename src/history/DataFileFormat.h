@@ -37,9 +37,9 @@ enum class RecordStatus {
 };
 
 // Reads records of two lines, minutes (with the record's time after them, when it has one)
-// then kind letter. Text mode's rules: CR LF and a lone LF
-// end a line, a CR that no LF follows is part of the line, and every other byte (NUL and
-// Ctrl-Z included) is an ordinary character.
+// then kind letter. Text mode's rules: CR LF and a lone LF end a line, a CR that no LF
+// follows is part of the line, and every other byte (NUL and Ctrl-Z included) is an ordinary
+// character.
 class DataFileReader {
 public:
     explicit DataFileReader(ByteSource source);

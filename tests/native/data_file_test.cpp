@@ -144,7 +144,7 @@ TEST(DataFileReader, ReadsTheTimeOnlyFromAnExactMinutesLine) {
         {"a day its month lacks", "42 2026-02-29T15:04+01:00\r\nS\r\n", "42S end"},
         {"an offset past 18 hours", "42 2026-12-23T15:04+18:01\r\nS\r\n", "42S end"},
         {"half a time", "42 2026-12-23T1\r\nS\r\n", "42S end"},
-        {"a NUL inside the time", std::string("42 2026-12-23\0T15:04+01:00\r\nS\r\n", 32), "42S end"},
+        {"a NUL inside the time", std::string("42 2026-12-23\0T15:04+01:00\r\nS\r\n", 31), "42S end"},
         {"only text", "42 words\r\nS\r\n", "42S end"},
         {"a time on the kind line is no letter", "42\r\nS " + t + "\r\n", "[data]"},
         {"a good time does not save a bad kind line", "42 " + t + "\r\ns\r\n", "[data]"},
@@ -307,8 +307,9 @@ TEST(RecordWriter, WritesTheTimeAfterTheMinutes) {
 
     // The longest lines written stay within one piece, so each is read as one line.
     ByteBuffer longest;
+    const RecordTime last = MakeRecordTime({6052, 12, 31}, 23, 59, -1080);
     for (int32_t minutes : {INT32_MIN, INT32_MAX}) {
-        AppendRecord(&longest, HistoryRecord{minutes, MakeRecordTime({6052, 12, 31}, 23, 59, -1080), EntryKind::Cheat, false});
+        AppendRecord(&longest, HistoryRecord{minutes, last, EntryKind::Cheat, false});
     }
     const std::string bytes(longest.Data(), longest.Size());
     for (size_t start = 0, end; start < bytes.size(); start = end + 1) {

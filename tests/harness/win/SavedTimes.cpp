@@ -49,12 +49,13 @@ std::string TimeFault(const std::string& text) {
     if (recorded < 0 || hour > 23 || minute > 59 || offsetMinutes > 59) {
         return "not a real date and time";
     }
-    SYSTEMTIME localNow;
-    SYSTEMTIME utcNow;
-    GetLocalTime(&localNow);
-    GetSystemTime(&utcNow);
-    const int64_t now = TicksOf(localNow);
-    const int64_t lead = (now - TicksOf(utcNow) + kMinute / 2) / kMinute;
+    // One reading of the clock, on UTC and on the local clock: their difference is the lead.
+    FILETIME utcNow;
+    FILETIME localNow;
+    GetSystemTimeAsFileTime(&utcNow);
+    FileTimeToLocalFileTime(&utcNow, &localNow);
+    const int64_t now = Ticks(localNow);
+    const int64_t lead = (now - Ticks(utcNow)) / kMinute;
     const int64_t offset = (text[16] == '-' ? -1 : 1) * (offsetHours * 60 + offsetMinutes);
     if (offset != lead || (offset == 0 && text[16] == '-')) {
         return "not the local clock's offset, " + std::to_string(lead) + " minutes";
@@ -80,7 +81,8 @@ std::string NewTimesRemoved(const std::string& bytes, size_t from) {
             continue;
         }
         const size_t space = line.find(' ');
-        const size_t lineEnd = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? line.size() - 2 : line.size();
+        const bool crLf = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0;
+        const size_t lineEnd = crLf ? line.size() - 2 : line.size();
         if (space == std::string::npos) {
             ADD_FAILURE() << "a new record without a time: \"" << line.substr(0, lineEnd) << "\"";
             out += line;
