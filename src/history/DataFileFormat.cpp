@@ -105,6 +105,29 @@ RecordStatus DataFileReader::ReadRecord(DataRecord* record) {
     return stopped_;
 }
 
+namespace {
+
+// The time on a minutes line that is exactly the number as the save writes it, one space, the
+// time and the line end; no time for any other line. The minutes never depend on it: they
+// are read from the same line as before, and the text after the number ignored.
+RecordTime TimeOnMinutesLine(const char* line) {
+    const char* p = line;
+    if (*p == '-') {
+        ++p;
+    }
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9') {
+        ++p;
+    }
+    RecordTime time;
+    if (p == digits || *p != ' ' || !ParseRecordTime(p + 1, &time) || p[1 + kRecordTimeLength] != '\n') {
+        return kNoTime;
+    }
+    return time;
+}
+
+} // namespace
+
 RecordStatus DataFileReader::Next(DataRecord* record) {
     char minutesLine[kLinePieceLength + 1];
     char kindLine[kLinePieceLength + 1];
@@ -121,7 +144,7 @@ RecordStatus DataFileReader::Next(DataRecord* record) {
         return RecordStatus::StructureError;
     }
     record->minutes = ReadNumberText(minutesLine);
-    record->time = kNoTime;
+    record->time = TimeOnMinutesLine(minutesLine);
     TrimWhitespace(kindLine);
     if (kindLine[0] == '\0' || kindLine[1] != '\0') {
         return RecordStatus::DataError;
@@ -229,10 +252,17 @@ const char* LineEndBefore(int lastByte) {
     return lastByte == '\r' ? "\n" : "\r\n";
 }
 
+// The longest minutes line, "-2147483648 " and a time, is one piece, so it reads as one line.
+static_assert(11 + 1 + kRecordTimeLength + 1 <= kLinePieceLength, "a minutes line must fit one piece");
+
 void AppendRecord(ByteBuffer* out, const HistoryRecord& record) {
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%ld\r\n%c\r\n", static_cast<long>(record.minutes),
-                                     EntryKindName(record.kind)[0]);
+    char time[kRecordTimeLength + 1];
+    char text[64];
+    const char kind = EntryKindName(record.kind)[0];
+    const long minutes = static_cast<long>(record.minutes);
+    const int length = FormatRecordTime(record.time, time)
+                           ? std::snprintf(text, sizeof text, "%ld %s\r\n%c\r\n", minutes, time, kind)
+                           : std::snprintf(text, sizeof text, "%ld\r\n%c\r\n", minutes, kind);
     out->Append(text, static_cast<size_t>(length));
 }
 

@@ -25,7 +25,7 @@ constexpr int kLongestTail = 2 * kLinePieceLength;
 struct DataRecord {
     int32_t minutes;
     EntryKind kind;
-    RecordTime time; // kNoTime when the minutes line holds none
+    RecordTime time; // kNoTime unless the minutes line is exactly the number, one space and a time
 };
 
 enum class RecordStatus {
@@ -36,9 +36,10 @@ enum class RecordStatus {
     ReadError,      // the source failed before the end of the file
 };
 
-// Reads records of two lines, minutes then kind letter. Text mode's rules: CR LF and a lone LF
-// end a line, a CR that no LF follows is part of the line, and every other byte (NUL and
-// Ctrl-Z included) is an ordinary character.
+// Reads records of two lines, minutes (with the record's time after them, when it has one)
+// then kind letter. Text mode's rules: CR LF and a lone LF end a line, a CR that no LF
+// follows is part of the line, and every other byte (NUL and Ctrl-Z included) is an ordinary
+// character.
 class DataFileReader {
 public:
     explicit DataFileReader(ByteSource source);
@@ -154,5 +155,6 @@ struct AppendPlan {
 // the next load reports it and backs it up.
 AppendPlan PlanAppend(ByteSource file);
 
-// One record as the save writes it: the minutes in decimal, CR LF, the kind's letter, CR LF.
+// One record as the save writes it: the minutes in decimal, then, for a record with a time,
+// one space and the time's text; CR LF, the kind's letter, CR LF.
 void AppendRecord(ByteBuffer* out, const HistoryRecord& record);

@@ -3,6 +3,7 @@ list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
@@ -21,6 +22,7 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalClock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "history/HistoryList.h"
+#include "history/LocalClock.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Dress.h"
@@ -26,9 +27,11 @@ void OnOk(HWND dialog) {
     }
     HWND mainWindow = GetParent(dialog);
     const int32_t share = BulkShare(g_app.minutesElapsed, count);
+    // The batch is one moment: every record of it keeps the same time.
+    const RecordTime time = CurrentRecordTime();
     const HistoryBatch batch = BeginHistoryBatch(mainWindow);
     for (int32_t i = 0; i < count; ++i) {
-        AddHistoryBatchEntry(batch, EntryKind::Bulk, share, false);
+        AddHistoryBatchEntry(batch, EntryKind::Bulk, share, false, time);
     }
     EndHistoryBatch(batch);
     RestartCounter(mainWindow);

@@ -6,6 +6,7 @@
 
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
+#include "history/LocalClock.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Dress.h"
@@ -109,7 +110,7 @@ void OnTick(HWND window, bool tick) {
 // Smoke! and Cheat share their steps; only the new interval and the buttons differ.
 void OnPress(HWND window, EntryKind kind) {
     StopMinuteTimer(window);
-    AddHistoryEntry(window, kind, static_cast<int32_t>(g_app.minutesElapsed), false);
+    AddHistoryEntry(window, kind, static_cast<int32_t>(g_app.minutesElapsed), false, CurrentRecordTime());
 
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);

@@ -207,7 +207,8 @@ double MeasureBulk(HWND window, const std::string& dataFile, const std::string& 
     return time;
 }
 
-const char kPressRecord[] = "5\r\nS\r\n";
+// A press's record, with the time that every new record carries.
+const char kPressRecord[] = "5 2026-12-23T15:04+01:00\r\nS\r\n";
 
 void AppendBare(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -231,7 +232,7 @@ PressFigures MeasurePresses(HWND window, const std::string& dataFile, int count,
     LoadHistory(window);
     std::vector<double> press, bare;
     for (int run = 0; run < runs; ++run) {
-        AddHistoryEntry(window, EntryKind::Smoke, 5, false);
+        AddHistoryEntry(window, EntryKind::Smoke, 5, false, MakeRecordTime({2026, 12, 23}, 15, 4, 60));
         double start = Now();
         SavePendingHistory(window);
         press.push_back(Now() - start);

@@ -10,6 +10,7 @@
 
 #include "Driver.h"
 #include "HistoryTexts.h"
+#include "SavedTimes.h"
 #include "res/resource.h"
 
 namespace {
@@ -22,6 +23,7 @@ using qt::ExploreQuestion;
 using qt::FinalRetry;
 using qt::kCannotOpen;
 using qt::kDocumentsPrompt;
+using qt::NewTimesRemoved;
 using qt::RunningRetry;
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -151,7 +153,9 @@ TEST(History, FirstRunCreatesTheFileAndEachLaterRunAppendsExactlyItsRows) {
         EXPECT_EQ(first.ListRows(), (Rows{{"#1", "5m", "Smoke"}, {"#2", "3m", "Cheat"}}));
         first.ExitThroughTheMenu();
     }
-    EXPECT_EQ(Bytes(data), "5\r\nS\r\n3\r\nC\r\n");
+    // Each record carries the time of its press; the bytes are compared without them.
+    const std::string afterFirst = Bytes(data);
+    EXPECT_EQ(NewTimesRemoved(afterFirst, 0), "5\r\nS\r\n3\r\nC\r\n");
     {
         QuellarRun second;
         ASSERT_TRUE(second.Start());
@@ -163,7 +167,8 @@ TEST(History, FirstRunCreatesTheFileAndEachLaterRunAppendsExactlyItsRows) {
         second.PostQuit();
         second.ExpectEnded();
     }
-    EXPECT_EQ(Bytes(data), "5\r\nS\r\n3\r\nC\r\n7\r\nS\r\n");
+    const std::string afterSecond = Bytes(data);
+    EXPECT_EQ(NewTimesRemoved(afterSecond, afterFirst.size()), afterFirst + "7\r\nS\r\n");
     {
         // Log-off: the session-end save and then the quit's save write the run's rows once.
         QuellarRun third;
@@ -174,7 +179,7 @@ TEST(History, FirstRunCreatesTheFileAndEachLaterRunAppendsExactlyItsRows) {
         PostMessageA(third.Main(), WM_QUERYENDSESSION, 0, 0);
         third.ExpectEnded();
     }
-    EXPECT_EQ(Bytes(data), "5\r\nS\r\n3\r\nC\r\n7\r\nS\r\n2\r\nS\r\n");
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), afterSecond.size()), afterSecond + "2\r\nS\r\n");
 }
 
 TEST(History, CorruptFileIsReportedAndKeptWithAnIdenticalBackup) {
@@ -212,7 +217,7 @@ TEST(History, MissingDocumentsFolderIsPromptedForUntilFixed) {
     quellar.Answer(kCannotOpen, kNotice, IDOK);
     quellar.Record(4, IDC_SMOKE);
     quellar.ExitThroughTheMenu();
-    EXPECT_EQ(Bytes(documents + "\\[velloran]QuellarData\\Quellar.dta"), "4\r\nS\r\n");
+    EXPECT_EQ(NewTimesRemoved(Bytes(documents + "\\[velloran]QuellarData\\Quellar.dta"), 0), "4\r\nS\r\n");
 }
 
 TEST(History, NoToTheDocumentsPromptSkipsLoadAndSave) {
@@ -260,7 +265,7 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
     release();
     quellar.Answer(RunningRetry(data), kQuestion, IDYES);
     quellar.ExpectNoBox();
-    EXPECT_EQ(Bytes(data), stored + "5\r\nS\r\n");
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), stored + "5\r\nS\r\n");
 
     // A new stretch of failures asks again; No keeps the row, and the next presses try quietly.
     take();
@@ -271,11 +276,12 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
     quellar.RecordBulk("2");
     quellar.ExpectNoBox();
     release();
-    EXPECT_EQ(Bytes(data), stored + "5\r\nS\r\n");
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), stored + "5\r\nS\r\n");
     quellar.Record(1, IDC_CHEAT);
     quellar.ExpectNoBox();
+    // The rows made since the stored ones, as they read without their times.
     const std::string saved = stored + "5\r\nS\r\n3\r\nC\r\n2\r\nS\r\n0\r\nB\r\n0\r\nB\r\n1\r\nC\r\n";
-    EXPECT_EQ(Bytes(data), saved);
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), saved);
 
     // At the end, with a row still unwritten, the question warns that it may be lost.
     take();
@@ -287,7 +293,7 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
     release();
     quellar.Answer(FinalRetry(data), kQuestion, IDYES);
     quellar.ExpectEnded();
-    EXPECT_EQ(Bytes(data), saved + "4\r\nS\r\n");
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), saved + "4\r\nS\r\n");
 
     // With nothing left unwritten, a locked file at the end asks nothing.
     QuellarRun next;

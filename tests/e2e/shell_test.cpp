@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Driver.h"
+#include "SavedTimes.h"
 #include "res/resource.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(ShellTest, EndOfSessionSavesOnceAndEnds) {
     // Both the end-of-session save and the quit's save ran; each row reached the file once.
     std::string bytes;
     ASSERT_TRUE(qt::ReadFileBytes(documents + "\\[velloran]QuellarData\\Quellar.dta", &bytes));
-    EXPECT_EQ(bytes, "0\r\nB\r\n0\r\nB\r\n");
+    EXPECT_EQ(qt::NewTimesRemoved(bytes, 0), "0\r\nB\r\n0\r\nB\r\n");
 }
 
 TEST(Startup, WithoutItsMainWindowOneMessageAndStatusZero) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ const char* StatusName(RecordStatus status) {
     return "?";
 }
 
-// The records read, as "minutes+letter" words, then how reading stopped.
+// The records read, as "minutes+letter" words (with "@" and the time for a record that has
+// one), then how reading stopped.
 std::string ReadAll(const std::string& bytes, size_t chunk, size_t failAt = std::string::npos) {
     MemorySource source{bytes, chunk};
     source.failAt = failAt;
@@ -63,7 +65,12 @@ std::string ReadAll(const std::string& bytes, size_t chunk, size_t failAt = std:
     RecordStatus status;
     int guard = 0;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record && ++guard < 100000) {
-        out += std::to_string(record.minutes) + KindLetter(record.kind) + " ";
+        out += std::to_string(record.minutes) + KindLetter(record.kind);
+        char time[kRecordTimeLength + 1];
+        if (HasTime(record.time)) {
+            out += FormatRecordTime(record.time, time) ? std::string("@") + time : "@unwritable";
+        }
+        out += " ";
     }
     out += StatusName(status);
     // Once stopped, it stays stopped the same way.
@@ -110,6 +117,107 @@ TEST(DataFileReader, ReadsRecordsByTheFileRules) {
         for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{1} << 20}) {
             EXPECT_EQ(ReadAll(c.bytes, chunk), c.expected) << c.what << " (chunks of " << chunk << ")";
         }
+    }
+}
+
+// A time is read only from a minutes line that is exactly the number as the save writes it,
+// one space, the time and the line end. Any other text after the number is ignored as it always
+// was: the minutes are the same, and a malformed time is never a corruption.
+TEST(DataFileReader, ReadsTheTimeOnlyFromAnExactMinutesLine) {
+    const std::string t = "2026-12-23T15:04+01:00";
+    struct Case { const char* what; std::string bytes; std::string expected; };
+    const Case cases[] = {
+        {"as the save writes it", "42 " + t + "\r\nS\r\n", "42S@" + t + " end"},
+        {"lone LF line ends", "42 " + t + "\nC\n", "42C@" + t + " end"},
+        {"negative minutes", "-5 " + t + "\r\nB\r\n", "-5B@" + t + " end"},
+        {"minutes past 32 bits still take their limit", "99999999999 " + t + "\r\nS\r\n", "2147483647S@" + t + " end"},
+        {"UTC and a zone behind it", "1 2026-06-01T08:00+00:00\r\nS\r\n2 2026-06-01T03:30-04:30\r\nS\r\n",
+         "1S@2026-06-01T08:00+00:00 2S@2026-06-01T03:30-04:30 end"},
+        {"two spaces", "42  " + t + "\r\nS\r\n", "42S end"},
+        {"a tab", "42\t" + t + "\r\nS\r\n", "42S end"},
+        {"a sign the save never writes", "+42 " + t + "\r\nS\r\n", "42S end"},
+        {"white space before the number", " 42 " + t + "\r\nS\r\n", "42S end"},
+        {"no number: the minutes are the year", " " + t + "\r\nS\r\n", "2026S end"},
+        {"a space after the time", "42 " + t + " \r\nS\r\n", "42S end"},
+        {"a CR that no LF follows", "42 " + t + "\r\r\nS\r\n", "42S end"},
+        {"more after the time", "42 " + t + "x\r\nS\r\n", "42S end"},
+        {"a day its month lacks", "42 2026-02-29T15:04+01:00\r\nS\r\n", "42S end"},
+        {"an offset past 18 hours", "42 2026-12-23T15:04+18:01\r\nS\r\n", "42S end"},
+        {"half a time", "42 2026-12-23T1\r\nS\r\n", "42S end"},
+        {"a NUL inside the time", std::string("42 2026-12-23\0T15:04+01:00\r\nS\r\n", 31), "42S end"},
+        {"only text", "42 words\r\nS\r\n", "42S end"},
+        {"a time on the kind line is no letter", "42\r\nS " + t + "\r\n", "[data]"},
+        {"a good time does not save a bad kind line", "42 " + t + "\r\ns\r\n", "[data]"},
+        {"old and new records mixed", "200\r\nS\r\n42 " + t + "\r\nC\r\n7\r\nB\r\n",
+         "200S 42C@" + t + " 7B end"},
+    };
+    for (const Case& c : cases) {
+        for (size_t chunk : {size_t{1}, size_t{7}, size_t{1} << 20}) {
+            EXPECT_EQ(ReadAll(c.bytes, chunk), c.expected) << c.what << " (chunks of " << chunk << ")";
+        }
+    }
+}
+
+// The records' minutes, kinds and how the file stops, without their times, and the interval
+// that their average sets ("none" when it sets none).
+std::string MinutesAndAverage(const std::string& bytes) {
+    MemorySource source{bytes, 5};
+    DataFileReader reader(ByteSource{&source, MemorySource::Read});
+    HistoryAverage average;
+    std::string out;
+    DataRecord record;
+    RecordStatus status;
+    while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
+        average.Add(record.minutes);
+        out += std::to_string(record.minutes) + KindLetter(record.kind) + " ";
+    }
+    int32_t interval = 0;
+    out += StatusName(status);
+    out += average.Interval(9999999, &interval) ? ", interval " + std::to_string(interval) : ", no interval";
+    return out;
+}
+
+// Removes from every minutes line the text after its number, as a file written without times
+// would hold it.
+std::string WithoutTimes(const std::string& bytes) {
+    std::string out;
+    size_t start = 0;
+    for (bool minutesLine = true; start < bytes.size(); minutesLine = !minutesLine) {
+        size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        std::string line = bytes.substr(start, end - start);
+        const size_t space = line.find(' ');
+        if (minutesLine && space != std::string::npos) {
+            const size_t lineEnd = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? 2 : 1;
+            line = line.substr(0, space) + line.substr(line.size() - lineEnd);
+        }
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
+// A file with times loads the same records, minutes and average as the same file without
+// them, read by the rules that have always ignored the text after the number.
+TEST(DataFileReader, TimesChangeNoRecordMinutesOrAverage) {
+    const std::string t = " 2026-12-23T15:04+01:00";
+    const std::string files[] = {
+        "121" + t + "\r\nS\r\n130" + t + "\r\nC\r\n60" + t + "\r\nB\r\n",
+        "121\r\nS\r\n130 2026-12-23T25:04+01:00\r\nC\r\n-5" + t + "\nS\n",  // old, malformed, new
+        "300" + t + "\r\nS\r\n2147483647 6052-12-31T23:59-18:00\r\nB\r\n200" + t + "\r\nC",
+        "200" + t + "\r\nS\r\n125" + t + "\r\nX\r\n",
+    };
+    const char* const expected[] = {
+        "121S 130C 60B end, interval 132",
+        "121S 130C -5S end, interval 132",
+        "300S 2147483647B end, interval 9999999",
+        "200S [data], interval 207",
+    };
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const std::string stripped = WithoutTimes(files[i]);
+        ASSERT_EQ(stripped.find("2026"), std::string::npos) << stripped;
+        EXPECT_EQ(MinutesAndAverage(files[i]), expected[i]) << files[i];
+        EXPECT_EQ(MinutesAndAverage(stripped), expected[i]) << stripped;
     }
 }
 
@@ -185,6 +293,32 @@ TEST(RecordWriter, WritesRowsAsTwoCrLfLines) {
     EXPECT_EQ(ReadAll(std::string(out.Data(), out.Size()), 5), "42S -5C 0B end");
 }
 
+TEST(RecordWriter, WritesTheTimeAfterTheMinutes) {
+    const RecordTime time = MakeRecordTime({2026, 12, 23}, 15, 4, 60);
+    ByteBuffer out;
+    AppendRecord(&out, HistoryRecord{42, time, EntryKind::Smoke, false});
+    AppendRecord(&out, HistoryRecord{7, kNoTime, EntryKind::Bulk, true});
+    AppendRecord(&out, HistoryRecord{0, MakeRecordTime({1999, 1, 2}, 3, 4, -300), EntryKind::Cheat, false});
+    AppendRecord(&out, HistoryRecord{5, {INT32_MAX, 0}, EntryKind::Smoke, false}); // no text holds it
+    EXPECT_EQ(std::string(out.Data(), out.Size()),
+              "42 2026-12-23T15:04+01:00\r\nS\r\n7\r\nB\r\n0 1999-01-02T03:04-05:00\r\nC\r\n5\r\nS\r\n");
+    EXPECT_EQ(ReadAll(std::string(out.Data(), out.Size()), 3),
+              "42S@2026-12-23T15:04+01:00 7B 0C@1999-01-02T03:04-05:00 5S end");
+
+    // The longest lines written stay within one piece, so each is read as one line.
+    ByteBuffer longest;
+    const RecordTime last = MakeRecordTime({6052, 12, 31}, 23, 59, -1080);
+    for (int32_t minutes : {INT32_MIN, INT32_MAX}) {
+        AppendRecord(&longest, HistoryRecord{minutes, last, EntryKind::Cheat, false});
+    }
+    const std::string bytes(longest.Data(), longest.Size());
+    for (size_t start = 0, end; start < bytes.size(); start = end + 1) {
+        end = bytes.find('\n', start);
+        EXPECT_LT(end - start, static_cast<size_t>(kLinePieceLength)) << bytes.substr(start, end - start);
+    }
+    EXPECT_EQ(ReadAll(bytes, 4), "-2147483648C@6052-12-31T23:59-18:00 2147483647C@6052-12-31T23:59-18:00 end");
+}
+
 TEST(RecordWriter, GrowsPastManyRecords) {
     ByteBuffer out;
     std::string expected;
@@ -239,6 +373,9 @@ TEST(AppendPlan, ReadiesTheEndOfTheFileForTheRecords) {
         {"only one Ctrl-Z goes, then the rest is judged", "1\r\nS\r\n\x1a\x1a", "1\r\nS\r\n|"},
         {"a last kind letter without a line end comes back", "1\r\nS\r\n2\r\nC", "1\r\nS\r\n2\r\nC|\r\n"},
         {"a final CR gets its LF", "1\r\nS\r", "1\r\nS\r|\n"},
+        {"a timed record without its last line end comes back", "1 2026-12-23T15:04+01:00\r\nS",
+         "1 2026-12-23T15:04+01:00\r\nS|\r\n"},
+        {"half a timed minutes line is cut", "1\r\nS\r\n2 2026-12-2", "1\r\nS\r\n|"},
         {"a lone minutes line is cut", "1\r\nS\r\n2\r\n", "1\r\nS\r\n|"},
         {"half a minutes line is cut", "1\r\nS\r\n13", "1\r\nS\r\n|"},
         {"half a record whose kind is no letter is cut", "1\r\nS\r\n2\r\nSm", "1\r\nS\r\n|"},

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "FixedClock.h"
 #include "Harness.h"
 #include "HistoryTexts.h"
 #include "history/DataPaths.h"
 #include "history/DocumentsFolder.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
+#include "history/LocalClock.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 
@@ -32,6 +34,7 @@ using qt::FinalRetry;
 using qt::kCannotOpen;
 using qt::kDocumentsPrompt;
 using qt::RunningRetry;
+using qt::Saved;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -108,7 +111,8 @@ protected:
     Rows ListRows() const { return qt::ListRows(List()); }
     std::string Interval() const { return qt::ControlText(window, IDC_INTERVAL); }
     std::string Modified() const { return qt::ControlText(window, IDC_FILE_MODIFIED); }
-    void Add(EntryKind kind, int32_t minutes) { AddHistoryEntry(window, kind, minutes, false); }
+    // A record made in this run, with the time that the test's clock gives, as a press makes it.
+    void Add(EntryKind kind, int32_t minutes) { AddHistoryEntry(window, kind, minutes, false, CurrentRecordTime()); }
     void Quit() { SendMessageA(window, WM_QUIT, 0, 0); }
 
     // The last-modified line, worked out with other calls than the program's.
@@ -234,7 +238,7 @@ TEST_F(HistoryFileTest, FirstRunHasNoFileAndThenCreatesIt) {
     Add(EntryKind::Smoke, 42);
     EXPECT_EQ(ListRows(), (Rows{{"#1", "42m", "Smoke"}}));
     Quit();
-    EXPECT_EQ(ReadAll(DataFile()), "42\r\nS\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), Saved("42", 'S'));
 }
 
 TEST_F(HistoryFileTest, LoadsRecordsAndSetsTheIntervalFromLongGaps) {
@@ -306,7 +310,7 @@ TEST_F(HistoryFileTest, CorruptFileIsReportedBackedUpAndLeftAlone) {
         Add(EntryKind::Smoke, 9);
         EXPECT_EQ(ListRows(), (Rows{{"#1", "9m", "Smoke"}}));
         Quit();
-        EXPECT_EQ(ReadAll(DataFile()), c.bytes + "9\r\nS\r\n");
+        EXPECT_EQ(ReadAll(DataFile()), c.bytes + Saved("9", 'S'));
         DestroyWindow(window);
         window = nullptr;
     }
@@ -376,7 +380,7 @@ TEST_F(HistoryFileTest, SaveAppendsOnlyThisRunsRows) {
     Add(EntryKind::Smoke, 42);
     Add(EntryKind::Cheat, 0);
     Quit();
-    EXPECT_EQ(ReadAll(DataFile()), stored + "42\r\nS\r\n0\r\nC\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("42", 'S') + Saved("0", 'C'));
 }
 
 TEST_F(HistoryFileTest, SaveRebuildsADeletedFileFromTheWholeList) {
@@ -386,7 +390,50 @@ TEST_F(HistoryFileTest, SaveRebuildsADeletedFileFromTheWholeList) {
     ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
     RemoveDirectoryA(DataFolder().c_str()); // the save makes the folder again
     Quit();
-    EXPECT_EQ(ReadAll(DataFile()), "121\r\nS\r\n130\r\nC\r\n7\r\nB\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), "121\r\nS\r\n130\r\nC\r\n" + Saved("7", 'B'));
+}
+
+// The load keeps each record's time, or its lack of one, and a file rebuilt from the list
+// writes them back. A time that did not read is lost with the rest of its line's text.
+TEST_F(HistoryFileTest, LoadedTimesSurviveARewriteOfADeletedFile) {
+    WriteData("200\r\nS\r\n42 2026-06-30T08:15-04:00\r\nC\r\n7 2026-06-31T08:15-04:00\r\nB\r\n");
+    Open();
+    ASSERT_EQ(g_app.history.Count(), 3u);
+    EXPECT_FALSE(HasTime(g_app.history[0].time));
+    EXPECT_EQ(g_app.history[1].time.localMinutes, MakeRecordTime({2026, 6, 30}, 8, 15, -240).localMinutes);
+    EXPECT_EQ(g_app.history[1].time.offsetMinutes, -240);
+    EXPECT_FALSE(HasTime(g_app.history[2].time));
+    Add(EntryKind::Smoke, 3);
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n42 2026-06-30T08:15-04:00\r\nC\r\n7\r\nB\r\n" + Saved("3", 'S'));
+}
+
+// Smoke! and Cheat each write the time at which they were pressed, and a Bulk batch one time
+// for all of its records, while the clock moves on seven minutes at every reading.
+TEST_F(HistoryFileTest, PressesAndABatchWriteTheirTimes) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    qt::ClockAt clock(MakeRecordTime({2026, 12, 23}, 23, 55, 60), 7);
+    qt::SetControlText(window, IDC_INTERVAL, "60");
+    qt::Tick(window, 61);
+    ASSERT_TRUE(qt::IsEnabled(window, IDC_SMOKE));
+    qt::Press(window, IDC_SMOKE);
+    qt::Tick(window, 30);
+    ASSERT_TRUE(qt::IsEnabled(window, IDC_CHEAT));
+    qt::Press(window, IDC_CHEAT);
+    qt::Tick(window, 30);
+    {
+        qt::BoxScript boxes;
+        boxes.OnDialog([](HWND dialog) {
+            qt::SetControlText(dialog, IDC_BULK_COUNT, "3");
+            qt::PostClick(dialog, IDOK);
+        });
+        qt::Command(window, ID_BULK_SMOKE);
+    }
+    const std::string bulk = "10 2026-12-24T00:09+01:00\r\nB\r\n";
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n61 2026-12-23T23:55+01:00\r\nS\r\n30 2026-12-24T00:02+01:00\r\nC\r\n" +
+                                       bulk + bulk + bulk);
 }
 
 TEST_F(HistoryFileTest, EmptyListStillCreatesFolderAndFile) {
@@ -416,7 +463,7 @@ TEST_F(HistoryFileTest, SecondSaveOfTheRunAppendsOnlyRowsNotYetWritten) {
         MSG msg;
         EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         // Either way the file ends up holding the loaded row and the new one once.
-        const std::string afterFirst = "200\r\nS\r\n1\r\nS\r\n";
+        const std::string afterFirst = "200\r\nS\r\n" + Saved("1", 'S');
         EXPECT_EQ(ReadAll(DataFile()), afterFirst);
         Quit();
         EXPECT_EQ(ReadAll(DataFile()), afterFirst);
@@ -425,7 +472,7 @@ TEST_F(HistoryFileTest, SecondSaveOfTheRunAppendsOnlyRowsNotYetWritten) {
         Add(EntryKind::Cheat, 2);
         Quit();
         Quit();
-        EXPECT_EQ(ReadAll(DataFile()), afterFirst + "2\r\nC\r\n");
+        EXPECT_EQ(ReadAll(DataFile()), afterFirst + Saved("2", 'C'));
         DestroyWindow(window);
         window = nullptr;
     }
@@ -440,15 +487,15 @@ TEST_F(HistoryFileTest, ClearHistoryThenSaveKeepsTheFileAndAppendsNewRows) {
     Add(EntryKind::Cheat, 2);
     EXPECT_EQ(ListRows(), (Rows{{"#1", "2m", "Cheat"}}));
     Quit();
-    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n1\r\nS\r\n2\r\nC\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("1", 'S') + Saved("2", 'C'));
 }
 
 TEST_F(HistoryFileTest, AppendStartsOnANewLineAfterAHandEditedEnd) {
     struct Case { std::string stored; std::string expected; };
     const Case cases[] = {
-        {"200\r\nS", "200\r\nS\r\n5\r\nB\r\n"},
-        {"200\r\nS\r", "200\r\nS\r\n5\r\nB\r\n"},
-        {"200\nS\n", "200\nS\n5\r\nB\r\n"},
+        {"200\r\nS", "200\r\nS\r\n" + Saved("5", 'B')},
+        {"200\r\nS\r", "200\r\nS\r\n" + Saved("5", 'B')},
+        {"200\nS\n", "200\nS\n" + Saved("5", 'B')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -483,7 +530,7 @@ TEST_F(HistoryFileTest, FolderInPlaceOfTheFileAsksToExploreOnceThenRetries) {
         }
     }
     // The probe found no file, so the whole list went in.
-    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
     // Explorer is started twice, the file and then its folder; the two stand-ins run side by
     // side, so the order in which they record is theirs, not the program's.
     std::vector<std::string> launches = qt::StandInLaunches(2);
@@ -507,7 +554,7 @@ TEST_F(HistoryFileTest, DecliningTheRetryWritesNothing) {
     // The declined rows are still unwritten for a later save of the run.
     ASSERT_TRUE(RemoveDirectoryA(DataFile().c_str()));
     Quit();
-    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
 }
 
 TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
@@ -548,7 +595,7 @@ TEST_F(HistoryFileTest, LockedFileIsRetriedAndGetsEachRowOnce) {
         Quit();
         boxes.Finish();
     }
-    EXPECT_EQ(ReadAll(DataFile()), stored + "3\r\nS\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("3", 'S'));
 }
 
 // Clear History while saves fail: the rows that the file has not got are not lost with the
@@ -578,7 +625,7 @@ TEST_F(HistoryFileTest, ClearHistoryWhileSavesFailKeepsTheUnwrittenRows) {
 
     Add(EntryKind::Bulk, 5);
     SavePendingHistory(window);
-    const std::string saved = stored + "3\r\nS\r\n4\r\nC\r\n5\r\nB\r\n";
+    const std::string saved = stored + Saved("3", 'S') + Saved("4", 'C') + Saved("5", 'B');
     EXPECT_EQ(ReadAll(DataFile()), saved);
     Quit();
     EXPECT_EQ(ReadAll(DataFile()), saved);
@@ -628,7 +675,7 @@ TEST_F(HistoryFileTest, AppendHoldsTheFileAgainstOtherWritersOnly) {
     ASSERT_TRUE(OpensDuringTheAppend::tried);
     EXPECT_EQ(OpensDuringTheAppend::writerError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(OpensDuringTheAppend::readerOpened);
-    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
 }
 
 // What an append cuts from the file's end goes to the backup first, and the records follow
@@ -649,7 +696,7 @@ TEST_F(HistoryFileTest, CutEndIsKeptInTheBackup) {
         Open();
         Add(EntryKind::Bulk, 5);
         Quit();
-        EXPECT_EQ(ReadAll(DataFile()), c.kept + "5\r\nB\r\n");
+        EXPECT_EQ(ReadAll(DataFile()), c.kept + Saved("5", 'B'));
         EXPECT_EQ(ReadAll(Backup()), c.stored);
         DestroyWindow(window);
         window = nullptr;
@@ -675,7 +722,7 @@ TEST_F(HistoryFileTest, NoCutWithoutABackup) {
         boxes.Finish();
     }
     EXPECT_EQ(duringRetry, stored);
-    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n3\r\nS\r\n");
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
     EXPECT_EQ(ReadAll(Backup()), stored);
 }
 
@@ -685,18 +732,20 @@ TEST_F(HistoryFileTest, FileChangedBetweenSavesIsJudgedAgain) {
     Open();
     Add(EntryKind::Smoke, 1);
     Quit();
-    ASSERT_EQ(ReadAll(DataFile()), "200\r\nS\r\n1\r\nS\r\n");
+    const std::string saved = "200\r\nS\r\n" + Saved("1", 'S');
+    ASSERT_EQ(ReadAll(DataFile()), saved);
     struct Case { const char* what; std::string changed; std::string kept; };
     const Case cases[] = {
-        {"same length, now a lone minutes line", "200\r\nS\r\n1234\r\n", "200\r\nS\r\n"},
-        {"longer, a last letter without its line end", "200\r\nS\r\n1\r\nS\r\n9\r\nC", "200\r\nS\r\n1\r\nS\r\n9\r\nC\r\n"},
+        {"same length, now a lone minutes line", "200\r\nS\r\n1234 2026-12-23T15:04+01:00\r\n", "200\r\nS\r\n"},
+        {"longer, a last letter without its line end", saved + "9\r\nC", saved + "9\r\nC\r\n"},
     };
+    ASSERT_EQ(cases[0].changed.size(), saved.size());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(qt::WriteFileBytes(DataFile(), c.changed));
         Add(EntryKind::Cheat, 2);
         Quit();
-        EXPECT_EQ(ReadAll(DataFile()), c.kept + "2\r\nC\r\n");
+        EXPECT_EQ(ReadAll(DataFile()), c.kept + Saved("2", 'C'));
     }
 }
 
@@ -730,7 +779,7 @@ TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
     std::string records;
     for (int i = 0; i < 3000; ++i) {
         Add(EntryKind::Bulk, 100000 + i);
-        records += std::to_string(100000 + i) + "\r\nB\r\n";
+        records += Saved(std::to_string(100000 + i), 'B');
     }
 
     // Fill the disk to its last byte.
