@@ -160,23 +160,9 @@ void FormatGapLabel(int32_t minutes, char (&text)[16]) {
     }
 }
 
-void CalendarDate(int32_t day, int* month, int* dayOfMonth) {
-    // Days counted in eras of 400 years from 0000-03-01, so that the leap day ends each year.
-    const int64_t z = static_cast<int64_t>(day) + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t dayOfEra = z - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    *dayOfMonth = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    *month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-}
-
 void FormatDayLabel(int32_t day, char (&text)[16]) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    int month = 1;
-    int dayOfMonth = 1;
-    CalendarDate(day, &month, &dayOfMonth);
-    std::snprintf(text, sizeof text, "%d %s", dayOfMonth, kMonths[month - 1]);
+    const CivilDate date = CivilFromDays(day);
+    std::snprintf(text, sizeof text, "%d %s", date.day, kMonths[date.month - 1]);
 }

@@ -109,7 +109,5 @@ const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&
 
 // A label of the gap scale: "0", "45m", "2h", "24h".
 void FormatGapLabel(int32_t minutes, char (&text)[16]);
-// The day of the month and the month (1 to 12) of a calendar day counted from 1970-01-01.
-void CalendarDate(int32_t day, int* month, int* dayOfMonth);
 // A label of the day chart: "23 Dec".
 void FormatDayLabel(int32_t day, char (&text)[16]);
