@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedClock.h"
 #include "Harness.h"
 #include "history/DataFileFormat.h"
 #include "history/HistoryFile.h"
@@ -46,11 +47,23 @@ const EntryKind kKindValues[] = {EntryKind::Smoke, EntryKind::Cheat, EntryKind::
 
 int MinutesOf(int i) { return 60 + i % 240; }
 
-// The records 0 to count - 1 as a data file holds them.
+// Record i's time: the records of a file of 100,000 are spread over the last few years, as a
+// smoker's would be, each with its own minute.
+RecordTime TimeOf(int i) {
+    return {qt::kFixedTime.localMinutes - 17 * (100000 - i), qt::kFixedTime.offsetMinutes};
+}
+
+std::string TimeTextOf(int i) {
+    char text[kRecordTimeLength + 1];
+    FormatRecordTime(TimeOf(i), text);
+    return text;
+}
+
+// The records 0 to count - 1 as a data file holds them, each with its time.
 std::string FileBytes(int count) {
     std::string bytes;
     for (int i = 0; i < count; ++i) {
-        bytes += std::to_string(MinutesOf(i)) + "\r\n" + kKinds[i % 3][0] + "\r\n";
+        bytes += std::to_string(MinutesOf(i)) + " " + TimeTextOf(i) + "\r\n" + kKinds[i % 3][0] + "\r\n";
     }
     return bytes;
 }
@@ -100,10 +113,17 @@ int ReadBare(const std::string& path) {
 // (msvcrt's, as the program's own) into one buffer reserved beforehand, and the bytes written
 // into an existing empty file (CreateFileA, WriteFile, CloseHandle).
 std::string SaveBare(const std::string& path, int count) {
-    std::string bytes(static_cast<size_t>(count) * 16, '\0');
+    constexpr size_t kLongest = 48;
+    std::string bytes(static_cast<size_t>(count) * kLongest, '\0');
     size_t size = 0;
     for (int i = 0; i < count; ++i) {
-        size += static_cast<size_t>(_snprintf(&bytes[size], 16, "%d\r\n%c\r\n", MinutesOf(i), kKinds[i % 3][0]));
+        const RecordTime time = TimeOf(i);
+        const CivilDate date = CivilFromDays(LocalDay(time));
+        const int minuteOfDay = static_cast<int>(time.localMinutes - LocalDay(time) * 1440);
+        size += static_cast<size_t>(_snprintf(&bytes[size], kLongest, "%d %04d-%02d-%02dT%02d:%02d+%02d:%02d\r\n%c\r\n",
+                                              MinutesOf(i), static_cast<int>(date.year), date.month, date.day,
+                                              minuteOfDay / 60, minuteOfDay % 60, time.offsetMinutes / 60,
+                                              time.offsetMinutes % 60, kKinds[i % 3][0]));
     }
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
@@ -118,7 +138,7 @@ void MakeRecords(HWND window, int count) {
     ClearHistoryList(window);
     const HistoryBatch batch = BeginHistoryBatch(window);
     for (int i = 0; i < count; ++i) {
-        AddHistoryBatchEntry(batch, kKindValues[i % 3], MinutesOf(i), false);
+        AddHistoryBatchEntry(batch, kKindValues[i % 3], MinutesOf(i), false, TimeOf(i));
     }
     EndHistoryBatch(batch);
 }
@@ -199,7 +219,7 @@ double MeasureBulk(HWND window, const std::string& dataFile, const std::string& 
     qt::ReadFileBytes(dataFile, &written);
     std::string want = bytes;
     for (int i = 0; i < count; ++i) {
-        want += "0\r\nB\r\n";
+        want += qt::Saved("0", 'B'); // the batch's time, from the bench's fixed clock
     }
     if (start == 0 || g_app.history.Count() != static_cast<size_t>(loaded + count) || written != want) {
         Fail("the Bulk Smoke batch of " + std::to_string(count) + " did not reach the file");
