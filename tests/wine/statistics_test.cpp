@@ -294,8 +294,8 @@ TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) 
     auto fromBottom = [](const RECT& client, const RECT& r) { return client.bottom - r.bottom; };
     const RECT& templateOk = templatePlaces[5];
 
-    // The controls keep their order and their distances from the edges, the figures and OK
-    // keep their size, and the two charts share the rest.
+    // The controls keep their distances from the edges and from each other, the figures and
+    // OK keep their size, and the two charts share the rest.
     auto expectSound = [&](const char* when) {
         SCOPED_TRACE(when);
         const RECT client = ClientRectOf(stats);
@@ -306,7 +306,8 @@ TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) 
             EXPECT_EQ(fromRight(client, p[i]), fromRight(templateClient, templatePlaces[i])) << "control " << i + 1;
         }
         for (int i = 0; i < 4; ++i) {
-            EXPECT_LE(p[i].bottom, p[i + 1].top) << "control " << i + 1 << " runs into the next";
+            EXPECT_EQ(p[i + 1].top - p[i].bottom, templatePlaces[i + 1].top - templatePlaces[i].bottom)
+                << "between controls " << i + 1 << " and " << i + 2;
         }
         EXPECT_GT(p[1].bottom - p[1].top, 0) << "gap chart";
         EXPECT_GT(p[3].bottom - p[3].top, 0) << "day chart";
