@@ -15,8 +15,8 @@ namespace {
 
 constexpr char kChartClass[] = "QuellarChart";
 
-// The smallest client area, in dialog units, that still shows both charts and every line of
-// the figures.
+// The smallest client area, in dialog units, that still shows both charts at a readable
+// height, and the figures beside OK.
 constexpr int kMinimumWidthUnits = 240;
 constexpr int kMinimumHeightUnits = 180;
 
@@ -169,7 +169,7 @@ void RegisterChartClass() {
     chart.style = CS_HREDRAW | CS_VREDRAW; // a chart scales to its area: any new size redraws it whole
     chart.lpfnWndProc = ChartProc;
     chart.hInstance = g_app.instance;
-    chart.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
+    chart.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     chart.lpszClassName = kChartClass;
     RegisterClassA(&chart); // refused when it is registered already, which is as good
 }
