@@ -20,7 +20,7 @@ constexpr char kChartClass[] = "QuellarChart";
 constexpr int kMinimumWidthUnits = 240;
 constexpr int kMinimumHeightUnits = 180;
 
-// How each control follows the window's size, in template order: everything stretches across;
+// How each control follows the window's size, in template order: all but OK stretch across;
 // the gap chart takes four sevenths of the height gained and the day chart the other three,
 // and the figures and OK keep to the bottom.
 constexpr EdgeShares kFollow[kStatisticsControls] = {
