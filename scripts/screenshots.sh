@@ -3,7 +3,8 @@
 # driver (tools/screenshots), and starts the driver in a Wine virtual desktop on a throw-away
 # Xvfb display and Wine prefix. The driver starts Quellar in the same desktop with a history
 # file of a few records, opens its windows one by one as a person would, and copies each off
-# the screen; this script turns the copies into PNGs. Nothing outside the build folder, a
+# the screen; then it starts Quellar again over a month of history for the Statistics
+# window. This script turns the copies into PNGs. Nothing outside the build folder, a
 # temporary folder and docs/screenshots is touched.
 #   scripts/screenshots.sh [BUILD_DIR]      (default build-shots)
 set -euo pipefail
@@ -54,6 +55,53 @@ mkdir -p "$documents/[velloran]QuellarData"
 data=$documents/[velloran]QuellarData/Quellar.dta
 printf '%s\r\n' 212 S 45 C 187 S 30 C 3 B 164 S >"$data"
 touch -d '2026-03-14 08:15:00' "$data"
+
+# Thirty days of timed records for the Statistics window, ending on the day the pictures are
+# taken, so that every bar of the day chart has its day. A minutes line carries the record's
+# local time (here UTC): "42 2026-12-23T15:04+00:00". The days run from about seven in the
+# morning to eleven at night; the gaps grow from about an hour to over two over the month,
+# with a Cheat now and then, one Bulk Smoke of three, and one day without a cigarette.
+weeks=$state/weeks.dta
+now=$(date +%s)
+today=$(( now / 86400 * 86400 ))
+seed=20261223
+roll() { seed=$(( (seed * 1103515245 + 12345) % 2147483648 )); r=$(( seed / 65536 % $1 )); }
+record() { printf '%d %(%Y-%m-%dT%H:%M)T+00:00\r\n%s\r\n' "$1" "$2" "$3"; }
+{
+    last=$(( today - 30 * 86400 + 23 * 3600 )) # the evening before the thirty days
+    kind=S
+    bulk=
+    for day in $(seq 29 -1 0); do
+        [ "$day" -eq 8 ] && continue # the day off
+        start=$(( today - day * 86400 ))
+        roll 40
+        t=$(( start + 7 * 3600 + r * 60 ))
+        base=$(( 55 + (29 - day) * 3 ))
+        while [ "$t" -lt $(( start + 23 * 3600 )) ] && [ "$t" -le $(( now - 300 )) ]; do
+            gap=$(( (t - last) / 60 ))
+            if [ "$day" -eq 15 ] && [ -z "$bulk" ]; then
+                bulk=done
+                for _ in 1 2 3; do record $(( gap / 3 )) "$t" B; done
+            else
+                record "$gap" "$t" "$kind"
+            fi
+            last=$t
+            roll 40
+            step=$(( base + r - 20 ))
+            kind=S
+            roll 7
+            if [ "$r" -eq 0 ]; then # the next one early
+                step=$(( step / 2 ))
+                kind=C
+            fi
+            t=$(( t + step * 60 ))
+        done
+    done
+    # Taken in the first minutes of a day, the fixture still reaches today.
+    if [ "$last" -lt "$today" ]; then
+        record $(( (now - last) / 60 )) "$now" S
+    fi
+} >"$weeks"
 cat >"$state/settings.reg" <<'REG'
 REGEDIT4
 
@@ -81,7 +129,8 @@ out=$state/out
 mkdir -p "$out"
 win() { winepath -w "$1" 2>/dev/null; }
 wine explorer /desktop=QuellarShots,800x600 "$(win "$build/screenshots/shot_driver.exe")" \
-    "$(win "$build/bin/Quellar.exe")" "$(win "$out")" >"$state/wine.log" 2>&1 &
+    "$(win "$build/bin/Quellar.exe")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
+    >"$state/wine.log" 2>&1 &
 
 log=$out/driver.log
 for _ in $(seq 1 240); do

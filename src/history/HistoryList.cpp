@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "history/StatisticsWindow.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 
@@ -90,6 +91,7 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, 
     ShowRecordCount(list);
     SendMessageA(list, LVM_SCROLL, 0, 100000);
     SelectAndFocus(list, row);
+    RefreshStatisticsWindow();
 }
 
 HistoryBatch BeginHistoryBatch(HWND window) {
@@ -113,6 +115,7 @@ void EndHistoryBatch(const HistoryBatch& batch) {
         SelectAndFocus(batch.list, count - 1);
         SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
+    RefreshStatisticsWindow(); // once for the whole batch
 }
 
 void ClearHistoryList(HWND window) {
@@ -120,6 +123,7 @@ void ClearHistoryList(HWND window) {
     g_app.history.Clear();
     g_app.nextEntryNumber = 1;
     g_app.savedRowCount = 0;
+    RefreshStatisticsWindow();
 }
 
 bool ShowHistoryCell(const NMHDR* header) {

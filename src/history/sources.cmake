@@ -10,7 +10,8 @@ list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalClock.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatisticsWindow.cpp)
 # The product throws nothing: without unwinding tables, objects with destructors pull in no
 # exception runtime (which would triple the size of the exe).
 set_source_files_properties(
@@ -25,4 +26,5 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/RecordTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StatisticsWindow.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)

@@ -7,6 +7,7 @@
 #define IDD_LINKS                   105
 #define IDD_ABOUT                   109
 #define IDD_BULK                    114
+#define IDD_STATISTICS              116
 
 // Menus
 #define IDR_MAIN_MENU               106
@@ -33,6 +34,11 @@
 #define IDC_URL                     1020
 #define IDC_VERSION                 1030
 #define IDC_NOTICE                  1031
+
+// Controls of the Statistics window
+#define IDC_GAP_CHART               1040
+#define IDC_DAY_CHART               1041
+#define IDC_FIGURES                 1042
 
 // Controls of the Links dialog
 #define IDC_PROCESS                 1010
@@ -65,6 +71,7 @@
 #define ID_OPEN_DATA_FOLDER         40011
 #define ID_BULK_SMOKE               40012
 #define ID_BALLOONS                 40013
+#define ID_STATISTICS               40014
 
 #ifndef IDC_STATIC
 #define IDC_STATIC                  (-1)

@@ -42,6 +42,15 @@ struct DataFileMark {
     DWORD lastLength;
 };
 
+// What the Statistics window keeps between its messages while it is open.
+constexpr int kStatisticsControls = 6;
+struct StatisticsView {
+    HWND window;                          // null while it is closed
+    int32_t today;                        // the local day shown as today, as of the last refresh
+    RECT client;                          // the client area as the template made it...
+    RECT controls[kStatisticsControls];   // ...and each control's place in it, in template order
+};
+
 struct AppState {
     HINSTANCE instance = nullptr;       // module holding the resources
     HWND mainWindow = nullptr;          // the main window
@@ -56,6 +65,7 @@ struct AppState {
     int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
     HistoryRecords history;             // the history: every record loaded or made, in order
+    StatisticsView statistics = {};     // the Statistics window, which shows the history
     int32_t nextEntryNumber = 1;        // number of the next history row
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists

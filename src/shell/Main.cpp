@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include "history/DocumentsFolder.h"
+#include "history/StatisticsWindow.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Tray.h"
@@ -30,8 +31,12 @@ void RunMessageLoop() {
         WaitMessage();
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             GetMessageA(&msg, nullptr, 0, 0);
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            // The Statistics window is modeless: its keys (Tab, Enter, Escape) go through the
+            // dialog manager, which dispatches them itself.
+            if (!IsStatisticsMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
             if (msg.message == taskbarCreated) {
                 AddTrayIcon(false); // the shell restarted and lost the icon
             }

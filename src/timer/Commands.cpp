@@ -6,6 +6,7 @@
 #include "history/DataPaths.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
+#include "history/StatisticsWindow.h"
 #include "links/LinksDialog.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
@@ -97,6 +98,9 @@ void HandleMenuCommand(HWND window, WORD id) {
         }
         break;
     }
+    case ID_STATISTICS:
+        ShowStatisticsWindow(window);
+        break;
     case ID_OPEN_DATA_FOLDER:
         OpenDataFolder();
         break;

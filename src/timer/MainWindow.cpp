@@ -7,6 +7,7 @@
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "history/LocalClock.h"
+#include "history/StatisticsWindow.h"
 #include "res/resource.h"
 #include "shell/AppState.h"
 #include "shell/Dress.h"
@@ -200,6 +201,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_CLOSE:
         ShowWindow(window, SW_HIDE); // closing only hides: the program lives on in the notification area
+        CloseStatisticsWindow();     // the Statistics window belongs with the main window
         break;
     case WM_TRAYNOTIFY:
         HandleTrayNotify(window, wParam, lParam);

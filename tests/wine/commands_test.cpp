@@ -72,7 +72,8 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     const std::vector<std::pair<std::string, std::vector<MenuItem>>> popups = {
         {"File", {{"Exit", ID_EXIT, false}}},
         {"Quellar",
-         {{"Bulk Smoke", ID_BULK_SMOKE, false}, {"Open Data Folder", ID_OPEN_DATA_FOLDER, false},
+         {{"Bulk Smoke", ID_BULK_SMOKE, false}, {"Statistics", ID_STATISTICS, false},
+          {"Open Data Folder", ID_OPEN_DATA_FOLDER, false},
           {"Reset Controls", ID_RESET_CONTROLS, false}}},
         {"Common",
          {{"About", ID_ABOUT, false}, {"Create && Delete Links", ID_LINKS, false},

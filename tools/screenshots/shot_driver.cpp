@@ -2,7 +2,9 @@
 // there, drives it through its windows as a person would meet them (the icon in the task bar,
 // its tip, its pop-up menu, its balloon, the main window, the dialogs) and copies each scene off the screen into a
 // .bmp file. scripts/screenshots.sh prepares the prefix and turns the files into PNGs.
-//   shot_driver.exe QUELLAR_EXE OUT_FOLDER
+// The Statistics window is shown over a longer history: the driver then ends Quellar, puts
+// HISTORY in the place of the data file and starts Quellar again.
+//   shot_driver.exe QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE
 // Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
 #include <windows.h>
 
@@ -214,22 +216,67 @@ void Press(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-bool Run(const std::string& quellar) {
+// Starts Quellar and waits for its (hidden) main window; null when it did not come.
+HWND StartQuellar(const std::string& quellar, PROCESS_INFORMATION* process) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
     std::string commandLine = "\"" + quellar + "\"";
     if (!CreateProcessA(quellar.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+                        process)) {
         Log("could not start " + quellar);
-        return false;
+        return nullptr;
     }
-    CloseHandle(process.hThread);
-    g_pid = process.dwProcessId;
-
+    CloseHandle(process->hThread);
+    g_pid = process->dwProcessId;
     HWND main = DialogWith(IDC_INTERVAL, false);
     if (!main) {
         Log("no main window");
+    }
+    return main;
+}
+
+void EndQuellar(PROCESS_INFORMATION* process) {
+    TerminateProcess(process->hProcess, 0);
+    WaitForSingleObject(process->hProcess, 10000);
+    CloseHandle(process->hProcess);
+}
+
+// 9. The Statistics window over a history of a few weeks, opened from the main window's menu.
+bool ShootStatistics(const std::string& quellar, const std::string& history, const std::string& dataFile) {
+    if (!CopyFileA(history.c_str(), dataFile.c_str(), FALSE)) {
+        Log("could not put " + history + " in the place of " + dataFile);
+        return false;
+    }
+    PROCESS_INFORMATION process = {};
+    HWND main = StartQuellar(quellar, &process);
+    if (!main) {
+        return false;
+    }
+    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    bool ok = DialogWith(IDC_INTERVAL) != nullptr;
+    if (ok) {
+        PostMessageA(main, WM_COMMAND, ID_STATISTICS, 0);
+        HWND statistics = DialogWith(IDC_GAP_CHART);
+        ok = statistics != nullptr;
+        if (ok) {
+            Settle();
+            RECT r = {};
+            GetWindowRect(statistics, &r);
+            Capture(r, "statistics");
+        } else {
+            Log("the Statistics window did not open");
+        }
+    } else {
+        Log("the main window did not open for the Statistics window");
+    }
+    EndQuellar(&process);
+    return ok;
+}
+
+bool Run(const std::string& quellar) {
+    PROCESS_INFORMATION process = {};
+    HWND main = StartQuellar(quellar, &process);
+    if (!main) {
         return false;
     }
     // The task bar of the virtual desktop shows once the first notification icon is added.
@@ -388,16 +435,15 @@ bool Run(const std::string& quellar) {
     Press(about, IDOK);
     WaitGone(about);
 
-    TerminateProcess(process.hProcess, 0);
-    CloseHandle(process.hProcess);
+    EndQuellar(&process);
     return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: shot_driver QUELLAR_EXE OUT_FOLDER\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: shot_driver QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE\n");
         return 2;
     }
     g_out = argv[2];
@@ -405,7 +451,7 @@ int main(int argc, char** argv) {
     if (!g_log) {
         return 3;
     }
-    const bool ok = Run(argv[1]);
+    const bool ok = Run(argv[1]) && ShootStatistics(argv[1], argv[3], argv[4]);
     Log(ok ? "done" : "failed");
     std::fclose(g_log);
     return ok ? 0 : 1;

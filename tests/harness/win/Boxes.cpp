@@ -25,7 +25,7 @@ bool IsMessageBox(HWND window) {
     }
     // The program's own templates also hold statics of id 0xFFFF; each is known by a control
     // that no message box has.
-    for (int own : {IDC_INTERVAL, IDC_BULK_COUNT, IDC_PROCESS, IDC_URL}) {
+    for (int own : {IDC_INTERVAL, IDC_BULK_COUNT, IDC_PROCESS, IDC_URL, IDC_GAP_CHART}) {
         if (GetDlgItem(window, own)) {
             return false;
         }

@@ -100,8 +100,10 @@ LRESULT CALLBACK BoxScript::Hook(int code, WPARAM wParam, LPARAM lParam) {
 
 void BoxScript::Handle(HWND window) {
     // The main window may be activated while it is still being created, before
-    // g_app.mainWindow is set: it is known by its interval box.
-    if (ClassName(window) != "#32770" || window == g_app.mainWindow || GetDlgItem(window, IDC_INTERVAL)) {
+    // g_app.mainWindow is set: it is known by its interval box. The Statistics window is
+    // modeless as well, and is left alone like the main window.
+    if (ClassName(window) != "#32770" || window == g_app.mainWindow || GetDlgItem(window, IDC_INTERVAL) ||
+        GetDlgItem(window, IDC_GAP_CHART)) {
         return;
     }
     for (HWND done : handled_) {

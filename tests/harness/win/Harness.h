@@ -39,8 +39,9 @@ struct ExpectedBox {
 // While alive, answers every message box of this thread in order against the expected list,
 // checking text, caption and style. A box that was not expected fails the test and is
 // answered with its safest button (No, Cancel or OK). Modal dialogs of the program (any
-// "#32770" window that is not a message box and not the main window) are passed to the
-// dialog handler, which typically fills a control and posts a button press.
+// "#32770" window that is not a message box, the main window or the modeless Statistics
+// window) are passed to the dialog handler, which typically fills a control and posts a
+// button press.
 class BoxScript {
 public:
     explicit BoxScript(std::vector<ExpectedBox> expected = {});

@@ -1,0 +1,212 @@
+// The Statistics window: the history's two charts and its figures, in a modeless window owned
+// by the main window, kept up to date while it is open.
+#include "history/StatisticsWindow.h"
+
+#include "history/LocalClock.h"
+#include "history/RecordTime.h"
+#include "history/Statistics.h"
+#include "history/StatisticsCharts.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+#include "shell/Dress.h"
+#include "shell/ResizeLayout.h"
+
+namespace {
+
+constexpr char kChartClass[] = "QuellarChart";
+
+// The smallest client area, in dialog units, that still shows both charts at a readable
+// height, and the figures beside OK.
+constexpr int kMinimumWidthUnits = 240;
+constexpr int kMinimumHeightUnits = 180;
+
+// How each control follows the window's size, in template order: all but OK stretch across;
+// the gap chart takes four sevenths of the height gained and the day chart the other three,
+// and the figures and OK keep to the bottom.
+constexpr EdgeShares kFollow[kStatisticsControls] = {
+    {0, 0, 100, 0},       // the gap chart's heading
+    {0, 0, 100, 57},      // the gap chart
+    {0, 57, 100, 57},     // the day chart's heading
+    {0, 57, 100, 100},    // the day chart
+    {0, 100, 100, 100},   // the figures
+    {100, 100, 100, 100}, // OK
+};
+
+Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
+
+void DrawChart(HWND chart, HDC dc, const RECT& area) {
+    if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
+        DrawGapChart(dc, area, g_app.history);
+    } else {
+        DrawDayChart(dc, area, g_app.history, g_app.statistics.today);
+    }
+}
+
+// The chart is drawn whole into a bitmap of its size and copied to the screen in one step, so
+// that the screen never shows it half drawn. Without the memory for the bitmap it is drawn
+// straight to the screen instead.
+void PaintChart(HWND chart) {
+    PAINTSTRUCT paint;
+    HDC screen = BeginPaint(chart, &paint);
+    RECT area;
+    GetClientRect(chart, &area);
+    if (area.right > 0 && area.bottom > 0) {
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, area.right, area.bottom) : nullptr;
+        if (bitmap) {
+            const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+            // Text on the charts in the window's own font, unless the chart picks another.
+            const HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(
+                                                             SendMessageA(GetParent(chart), WM_GETFONT, 0, 0)));
+            DrawChart(chart, memory, area);
+            BitBlt(screen, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+            SelectObject(memory, oldFont);
+            SelectObject(memory, oldBitmap);
+            DeleteObject(bitmap);
+        } else {
+            DrawChart(chart, screen, area);
+        }
+        if (memory) {
+            DeleteDC(memory);
+        }
+    }
+    EndPaint(chart, &paint);
+}
+
+LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1; // the paint covers every pixel; erasing first would only make it flicker
+    case WM_PAINT:
+        PaintChart(chart);
+        return 0;
+    default:
+        return DefWindowProcA(chart, message, wParam, lParam);
+    }
+}
+
+// The places that the template gave the controls, from which every later size is worked out
+// (rather than from the last size, so that rounding never adds up).
+void RememberLayout(HWND window) {
+    StatisticsView& view = g_app.statistics;
+    GetClientRect(window, &view.client);
+    int n = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
+         child = GetWindow(child, GW_HWNDNEXT), ++n) {
+        GetWindowRect(child, &view.controls[n]);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&view.controls[n]), 2);
+    }
+}
+
+void FollowSize(HWND window, int width, int height) {
+    const StatisticsView& view = g_app.statistics;
+    const int32_t dx = width - view.client.right;
+    const int32_t dy = height - view.client.bottom;
+    int n = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
+         child = GetWindow(child, GW_HWNDNEXT), ++n) {
+        const Box box = FollowResize(ToBox(view.controls[n]), dx, dy, kFollow[n]);
+        SetWindowPos(child, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The figures wrap anew at their new width.
+    InvalidateRect(GetDlgItem(window, IDC_FIGURES), nullptr, TRUE);
+}
+
+void LimitSize(HWND window, MINMAXINFO* limits) {
+    RECT minimum = {0, 0, kMinimumWidthUnits, kMinimumHeightUnits};
+    MapDialogRect(window, &minimum);
+    AdjustWindowRectEx(&minimum, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+    limits->ptMinTrackSize.x = minimum.right - minimum.left;
+    limits->ptMinTrackSize.y = minimum.bottom - minimum.top;
+}
+
+// Returns FALSE for every message, as every dialog procedure of Quellar does. The window is
+// destroyed, not hidden, when it closes: it is cheap to build again, and a closed window then
+// costs nothing when the history changes.
+INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        g_app.statistics.window = window;
+        DressDialog(window, "Statistics", true);
+        RememberLayout(window);
+        RefreshStatisticsWindow();
+        break;
+    case WM_GETMINMAXINFO:
+        // Also sent while the window is being made, before its font (and so its dialog
+        // units) exist; the system's own limits stand until then.
+        if (window == g_app.statistics.window) {
+            LimitSize(window, reinterpret_cast<MINMAXINFO*>(lParam));
+        }
+        break;
+    case WM_SIZE:
+        if (window == g_app.statistics.window && wParam != SIZE_MINIMIZED) {
+            FollowSize(window, LOWORD(lParam), HIWORD(lParam));
+        }
+        break;
+    case WM_COMMAND:
+        // OK, Enter and Escape; the caption's close button arrives as IDCANCEL too.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            DestroyWindow(window);
+        }
+        break;
+    case WM_DESTROY:
+        if (window == g_app.statistics.window) {
+            g_app.statistics.window = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void RegisterChartClass() {
+    WNDCLASSA chart = {};
+    chart.style = CS_HREDRAW | CS_VREDRAW; // a chart scales to its area: any new size redraws it whole
+    chart.lpfnWndProc = ChartProc;
+    chart.hInstance = g_app.instance;
+    chart.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    chart.lpszClassName = kChartClass;
+    RegisterClassA(&chart); // refused when it is registered already, which is as good
+}
+
+void ShowStatisticsWindow(HWND owner) {
+    HWND open = g_app.statistics.window;
+    if (open) {
+        if (IsIconic(open)) {
+            ShowWindow(open, SW_RESTORE);
+        }
+        SetForegroundWindow(open);
+        return;
+    }
+    RegisterChartClass();
+    CreateDialogParamA(g_app.instance, MAKEINTRESOURCEA(IDD_STATISTICS), owner, StatisticsDialogProc, 0);
+}
+
+void CloseStatisticsWindow() {
+    if (g_app.statistics.window) {
+        DestroyWindow(g_app.statistics.window);
+    }
+}
+
+void RefreshStatisticsWindow() {
+    HWND window = g_app.statistics.window;
+    if (!window) {
+        return;
+    }
+    g_app.statistics.today = LocalDay(CurrentRecordTime());
+    char figures[1024];
+    FormatFigures(g_app.history, g_app.statistics.today, figures, sizeof figures);
+    SetDlgItemTextA(window, IDC_FIGURES, figures);
+    // Drawn at the next paint, so that a burst of changes costs one drawing.
+    InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
+    InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
+}
+
+bool IsStatisticsMessage(MSG* msg) {
+    return g_app.statistics.window && IsDialogMessageA(g_app.statistics.window, msg);
+}

@@ -1,0 +1,369 @@
+// The Statistics window through the real main window: opened from its menu, following the
+// history, closing, and resizing.
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "history/HistoryFile.h"
+#include "history/HistoryList.h"
+#include "history/LocalClock.h"
+#include "history/Statistics.h"
+#include "history/StatisticsCharts.h"
+#include "history/StatisticsWindow.h"
+#include "res/resource.h"
+#include "shell/AppState.h"
+
+namespace {
+
+// This exe links its own two charts: each notes what it was given and paints its area in one
+// colour that tells the number of records, so that the test can find the picture on the screen.
+struct Drawing {
+    bool gap;        // the gap chart, else the day chart
+    bool memoryDc;   // drawn off the screen
+    SIZE bitmap;     // the size of the bitmap drawn into
+    RECT area;
+    size_t records;
+};
+std::vector<Drawing> g_drawings;
+
+COLORREF ColourFor(size_t records) { return RGB(200, static_cast<BYTE>(records * 20), 40); }
+
+void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records) {
+    Drawing drawing = {gap, GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count()};
+    BITMAP bitmap = {};
+    if (GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bitmap, &bitmap)) {
+        drawing.bitmap = {bitmap.bmWidth, bitmap.bmHeight};
+    }
+    g_drawings.push_back(drawing);
+    HBRUSH brush = CreateSolidBrush(ColourFor(records.Count()));
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
+} // namespace
+
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) { Draw(true, dc, area, records); }
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t /*today*/) {
+    Draw(false, dc, area, records);
+}
+
+namespace {
+
+constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
+
+std::vector<qt::ExpectedBox> ThreeYes(const std::string& subject) {
+    return {{subject + "\n\nContinue?", kQuestion, IDYES},
+            {subject + "\n\nAre you sure?", kQuestion, IDYES},
+            {subject + "\n\nAre you really sure?", kQuestion, IDYES}};
+}
+
+RECT ClientRectOf(HWND window) {
+    RECT r = {};
+    GetClientRect(window, &r);
+    return r;
+}
+
+// The controls' places in the window's client area, in template order.
+std::vector<RECT> Places(HWND stats) {
+    std::vector<RECT> places;
+    for (HWND child = GetWindow(stats, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r = {};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, stats, reinterpret_cast<POINT*>(&r), 2);
+        places.push_back(r);
+    }
+    return places;
+}
+
+BOOL CALLBACK CountStatisticsWindows(HWND window, LPARAM count) {
+    *reinterpret_cast<int*>(count) += GetDlgItem(window, IDC_GAP_CHART) != nullptr;
+    return TRUE;
+}
+
+// Counts the texts written into a control, through a subclass that passes every message on.
+int g_textsSet = 0;
+WNDPROC g_staticProc = nullptr;
+LRESULT CALLBACK CountTexts(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT) {
+        ++g_textsSet;
+    }
+    return CallWindowProcA(g_staticProc, control, message, wParam, lParam);
+}
+
+class StatisticsTest : public qt::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        g_drawings.clear();
+        ShowWindow(window, SW_SHOWNORMAL); // as when its menu is used
+    }
+    HWND Open() {
+        qt::Command(window, ID_STATISTICS);
+        return g_app.statistics.window;
+    }
+    // Runs the paints that are due, as the message loop would.
+    static void Paint(HWND stats) { RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    static std::string ExpectedFigures() {
+        char text[1024];
+        FormatFigures(g_app.history, LocalDay(CurrentRecordTime()), text, sizeof text);
+        return text;
+    }
+    // Both charts were drawn since the last look, whole, off the screen into a bitmap of their
+    // own size, from `records` records; and that picture is what the screen shows.
+    static void ExpectChartsDrawn(HWND stats, size_t records) {
+        for (int id : {IDC_GAP_CHART, IDC_DAY_CHART}) {
+            SCOPED_TRACE(id == IDC_GAP_CHART ? "gap chart" : "day chart");
+            HWND chart = GetDlgItem(stats, id);
+            const RECT client = ClientRectOf(chart);
+            const Drawing* last = nullptr;
+            for (const Drawing& d : g_drawings) {
+                if (d.gap == (id == IDC_GAP_CHART)) {
+                    last = &d;
+                }
+            }
+            ASSERT_NE(last, nullptr) << "not drawn";
+            EXPECT_TRUE(last->memoryDc);
+            EXPECT_EQ(last->bitmap.cx, client.right);
+            EXPECT_EQ(last->bitmap.cy, client.bottom);
+            EXPECT_TRUE(EqualRect(&last->area, &client));
+            EXPECT_EQ(last->records, records);
+            HDC dc = GetDC(chart);
+            EXPECT_EQ(GetPixel(dc, client.right / 2, client.bottom / 2), ColourFor(records));
+            EXPECT_EQ(GetPixel(dc, client.right - 1, client.bottom - 1), ColourFor(records));
+            ReleaseDC(chart, dc);
+        }
+        g_drawings.clear();
+    }
+    std::string DataFile() const { return std::string(g_app.documentsPath) + "\\[velloran]QuellarData\\Quellar.dta"; }
+};
+
+TEST(StatisticsTemplate, AsItsTableGivesIt) {
+    qt::ResetAppState();
+    RegisterChartClass(); // the template's chart areas are of Quellar's own class
+    constexpr DWORD kStatic = SS_TYPEMASK | SS_NOPREFIX | WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kChart = WS_TABSTOP | WS_DISABLED;
+    constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                             WS_MAXIMIZEBOX | WS_CLIPCHILDREN | DS_3DLOOK;
+    const qt::DialogLayout statistics = {
+        300, 270, kStyle | DS_MODALFRAME | DS_CENTER, kStyle,
+        {
+            {"Static", -1, {7, 7, 286, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
+            {"QuellarChart", IDC_GAP_CHART, {7, 17, 286, 96}, kChart, 0, "", true},
+            {"Static", -1, {7, 119, 286, 8}, kStatic, SS_LEFT, "Cigarettes per day [last 30 days]"},
+            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, 0, "", true},
+            {"Static", IDC_FIGURES, {7, 207, 229, 56}, kStatic, SS_LEFT | SS_NOPREFIX, ""},
+            {"Button", IDOK, {243, 249, 50, 14}, BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON | WS_TABSTOP,
+             "OK"},
+        }};
+    HWND dialog =
+        CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_STATISTICS), nullptr, qt::PlainDialogProc, 0);
+    qt::ExpectDialogLayout(dialog, statistics);
+    DestroyWindow(dialog);
+}
+
+TEST_F(StatisticsTest, OpensFromTheMenuAsOneModelessWindowOverTheMainWindow) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_TRUE(IsWindowVisible(stats));
+    EXPECT_EQ(GetWindow(stats, GW_OWNER), window);
+    EXPECT_EQ(qt::Text(stats), "Quellar v1.27 - Statistics");
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(stats, WM_GETICON, ICON_SMALL, 0)), g_app.appIcon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(stats, WM_GETICON, ICON_BIG, 0)), g_app.appIcon);
+    EXPECT_TRUE(IsWindowEnabled(window)) << "the main window must stay usable";
+    EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
+    Paint(stats);
+    ExpectChartsDrawn(stats, 0);
+
+    // The command again, with the main window in front or the window minimized, brings the
+    // same window to the front.
+    SetActiveWindow(window);
+    EXPECT_EQ(Open(), stats);
+    EXPECT_EQ(GetActiveWindow(), stats);
+    ShowWindow(stats, SW_MINIMIZE);
+    EXPECT_EQ(Open(), stats);
+    EXPECT_FALSE(IsIconic(stats));
+    int open = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountStatisticsWindows, reinterpret_cast<LPARAM>(&open));
+    EXPECT_EQ(open, 1);
+}
+
+TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    HWND figures = GetDlgItem(stats, IDC_FIGURES);
+    g_staticProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(figures, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountTexts)));
+    Paint(stats);
+    g_drawings.clear();
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        size_t records;
+    };
+    const Step steps[] = {
+        {"Smoke!",
+         [&] {
+             qt::SetControlText(window, IDC_INTERVAL, "1");
+             qt::Tick(window, 2);
+             qt::Press(window, IDC_SMOKE);
+         },
+         1},
+        {"Cheat", [&] { qt::Press(window, IDC_CHEAT); }, 2},
+        {"Bulk Smoke of three",
+         [&] {
+             qt::BoxScript boxes;
+             boxes.OnDialog([](HWND bulk) {
+                 qt::SetControlText(bulk, IDC_BULK_COUNT, "3");
+                 qt::PostClick(bulk, IDOK);
+             });
+             qt::Command(window, ID_BULK_SMOKE);
+         },
+         5},
+        {"Clear History",
+         [&] {
+             qt::BoxScript boxes(ThreeYes("Clear History?"));
+             qt::Command(window, ID_CLEAR_HISTORY);
+         },
+         0},
+        {"the load of four records",
+         [&] {
+             ASSERT_TRUE(qt::WriteFileBytes(DataFile(), "60\r\nS\r\n70\r\nC\r\n80\r\nB\r\n90\r\nS\r\n"));
+             LoadHistory(window);
+         },
+         4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        g_textsSet = 0;
+        step.act();
+        ASSERT_EQ(g_app.history.Count(), step.records);
+        EXPECT_EQ(g_textsSet, 1) << "the figures are written once per change, however many records it makes";
+        EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
+        Paint(stats);
+        ExpectChartsDrawn(stats, step.records);
+    }
+    SetWindowLongPtrA(figures, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_staticProc));
+
+    // Closed, it costs nothing: a change of the history draws nothing, and nothing breaks.
+    DestroyWindow(stats);
+    AddHistoryEntry(window, EntryKind::Smoke, 5, false);
+    ClearHistoryList(window);
+    EXPECT_TRUE(g_drawings.empty());
+}
+
+TEST_F(StatisticsTest, ClosesByItsButtonsAndKeysAndWithTheMainWindow) {
+    auto keyTo = [](HWND target, WORD key) {
+        MSG msg = {target, WM_KEYDOWN, key, 1, 0, {}};
+        return IsStatisticsMessage(&msg);
+    };
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> close;
+    };
+    const Way ways[] = {
+        {"OK", [](HWND stats) { qt::PostClick(stats, IDOK); }},
+        {"the caption's close button", [](HWND stats) { PostMessageA(stats, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        // The message loop hands the window's keys to the dialog manager.
+        {"Escape", [&](HWND stats) { EXPECT_TRUE(keyTo(GetDlgItem(stats, IDOK), VK_ESCAPE)); }},
+        {"Enter", [&](HWND stats) { EXPECT_TRUE(keyTo(GetDlgItem(stats, IDOK), VK_RETURN)); }},
+        {"closing the main window", [&](HWND) { SendMessageA(window, WM_CLOSE, 0, 0); }},
+        {"destroying the main window", [&](HWND) { DestroyWindow(window); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ShowWindow(window, SW_SHOWNORMAL);
+        HWND stats = Open();
+        ASSERT_NE(stats, nullptr);
+        way.close(stats);
+        qt::PumpUntil([&] { return !IsWindow(stats); }, 2000);
+        EXPECT_FALSE(IsWindow(stats));
+        EXPECT_EQ(g_app.statistics.window, nullptr);
+        // A key for another window, or with the window closed, is left to the loop.
+        EXPECT_FALSE(keyTo(window, VK_ESCAPE));
+    }
+}
+
+TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    // What the template gives: the distances of the controls from the bottom right corner.
+    const RECT templateClient = ClientRectOf(stats);
+    const std::vector<RECT> templatePlaces = Places(stats);
+    ASSERT_EQ(templatePlaces.size(), 6u);
+    auto fromRight = [](const RECT& client, const RECT& r) { return client.right - r.right; };
+    auto fromBottom = [](const RECT& client, const RECT& r) { return client.bottom - r.bottom; };
+    const RECT& templateOk = templatePlaces[5];
+
+    // The controls keep their distances from the edges and from each other, the figures and
+    // OK keep their size, and the two charts share the rest.
+    auto expectSound = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const RECT client = ClientRectOf(stats);
+        const std::vector<RECT> p = Places(stats);
+        ASSERT_EQ(p.size(), 6u);
+        for (int i : {0, 1, 2, 3, 4}) {
+            EXPECT_EQ(p[i].left, templatePlaces[i].left) << "control " << i + 1;
+            EXPECT_EQ(fromRight(client, p[i]), fromRight(templateClient, templatePlaces[i])) << "control " << i + 1;
+        }
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(p[i + 1].top - p[i].bottom, templatePlaces[i + 1].top - templatePlaces[i].bottom)
+                << "between controls " << i + 1 << " and " << i + 2;
+        }
+        EXPECT_GT(p[1].bottom - p[1].top, 0) << "gap chart";
+        EXPECT_GT(p[3].bottom - p[3].top, 0) << "day chart";
+        EXPECT_EQ(p[4].bottom - p[4].top, templatePlaces[4].bottom - templatePlaces[4].top) << "figures";
+        EXPECT_EQ(fromBottom(client, p[4]), fromBottom(templateClient, templatePlaces[4])) << "figures";
+        EXPECT_EQ(fromRight(client, p[5]), fromRight(templateClient, templateOk)) << "OK";
+        EXPECT_EQ(fromBottom(client, p[5]), fromBottom(templateClient, templateOk)) << "OK";
+        EXPECT_LE(p[4].right, p[5].left) << "the figures run into OK";
+        Paint(stats);
+        ExpectChartsDrawn(stats, 0);
+    };
+
+    // Asked for a speck, it stops at its minimum, which is still smaller than the template.
+    SetWindowPos(stats, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MINMAXINFO limits = {};
+    SendMessageA(stats, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT frame = {};
+    GetWindowRect(stats, &frame);
+    EXPECT_EQ(frame.right - frame.left, limits.ptMinTrackSize.x);
+    EXPECT_EQ(frame.bottom - frame.top, limits.ptMinTrackSize.y);
+    EXPECT_LT(ClientRectOf(stats).bottom, templateClient.bottom);
+    EXPECT_LT(ClientRectOf(stats).right, templateClient.right);
+    expectSound("at the smallest size");
+
+    // Larger than the template, and still on the screen, where its pixels can be read.
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SetWindowPos(stats, nullptr, work.left, work.top, (work.right - work.left) * 9 / 10,
+                 (work.bottom - work.top) * 9 / 10, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_GT(ClientRectOf(stats).bottom, templateClient.bottom);
+    expectSound("enlarged");
+    const std::vector<RECT> large = Places(stats);
+    // The gap chart takes the larger share of the height.
+    EXPECT_GT(large[1].bottom - large[1].top, large[3].bottom - large[3].top);
+
+    ShowWindow(stats, SW_MAXIMIZE);
+    expectSound("maximized");
+    ShowWindow(stats, SW_RESTORE);
+    ShowWindow(stats, SW_MINIMIZE);
+    ShowWindow(stats, SW_RESTORE);
+    const std::vector<RECT> restored = Places(stats);
+    for (size_t i = 0; i < large.size(); ++i) {
+        EXPECT_TRUE(EqualRect(&restored[i], &large[i])) << "control " << i + 1 << " after minimize and restore";
+    }
+
+    // Below any size the system allows (sizes that only a stray message could bring): the
+    // controls shrink to nothing and the window still paints.
+    for (LPARAM size : {MAKELPARAM(0, 0), MAKELPARAM(5, 3), MAKELPARAM(40, 400), MAKELPARAM(400, 40)}) {
+        SendMessageA(stats, WM_SIZE, SIZE_RESTORED, size);
+        for (const RECT& r : Places(stats)) {
+            EXPECT_GE(r.right, r.left);
+            EXPECT_GE(r.bottom, r.top);
+        }
+        Paint(stats);
+    }
+    EXPECT_TRUE(IsWindow(stats));
+}
+
+} // namespace
