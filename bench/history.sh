@@ -4,11 +4,4 @@
 # its rows ready for the table.
 set -euo pipefail
 . "$QUELLAR_ROOT/bench/lib/bench-lib.sh"
-
-exe=$(find "$QUELLAR_BENCH_BUILD" -name history_bench.exe -path '*/bin/*' | head -1)
-[ -n "$exe" ] || { echo "history_bench.exe was not built" >&2; exit 1; }
-# It exits with 1 when a target is missed; the rows say so, so only a report without rows fails.
-report=$(wine_run "$exe" "${QUELLAR_BENCH_HISTORY_RUNS:-5}") || true
-rows=$(tr -d '\r' <<<"$report" | grep -P '^[^\t]+(\t[^\t]+){4}$') || true
-[ -n "$rows" ] || { echo "the history benchmark said: $report" >&2; exit 1; }
-echo "$rows"
+exe_rows history_bench "${QUELLAR_BENCH_HISTORY_RUNS:-5}"

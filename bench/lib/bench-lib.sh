@@ -51,3 +51,16 @@ descendants() {
 is_at_most() {
     awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'
 }
+
+# exe_rows NAME RUNS: runs the bench program NAME.exe from the build with RUNS, and passes on
+# the table rows that it prints itself. Such a program exits with 1 when a target is missed,
+# which its rows say; only a report without rows fails.
+exe_rows() {
+    local name=$1 runs=$2 exe report rows
+    exe=$(find "$QUELLAR_BENCH_BUILD" -name "$name.exe" -path '*/bin/*' | head -1)
+    [ -n "$exe" ] || { echo "$name.exe was not built" >&2; return 1; }
+    report=$(wine_run "$exe" "$runs") || true
+    rows=$(tr -d '\r' <<<"$report" | grep -P '^[^\t]+(\t[^\t]+){4}$') || true
+    [ -n "$rows" ] || { echo "$name said: $report" >&2; return 1; }
+    echo "$rows"
+}
