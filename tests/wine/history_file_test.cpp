@@ -364,6 +364,13 @@ TEST_F(HistoryFileTest, LoadedListLooksAsRowsAddedOneByOne) {
         EXPECT_EQ(SendMessageA(a, LVM_GETSELECTEDCOUNT, 0, 0), 1);
         EXPECT_EQ(SendMessageA(a, LVM_GETTOPINDEX, 0, 0), SendMessageA(b, LVM_GETTOPINDEX, 0, 0));
         EXPECT_EQ(SendMessageA(a, LVM_GETSELECTIONMARK, 0, 0), SendMessageA(b, LVM_GETSELECTIONMARK, 0, 0));
+        // The newest row is in view, after the load and after one more row.
+        for (int last : {count - 1, count}) {
+            if (last == count) AddHistoryEntry(loaded, EntryKind::Smoke, 5, false);
+            const LRESULT top = SendMessageA(a, LVM_GETTOPINDEX, 0, 0);
+            EXPECT_LE(top, last);
+            EXPECT_GT(top + SendMessageA(a, LVM_GETCOUNTPERPAGE, 0, 0), last);
+        }
         DestroyWindow(single);
         window = loaded;
         DestroyWindow(window);
