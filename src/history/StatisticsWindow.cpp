@@ -207,6 +207,12 @@ void RefreshStatisticsWindow() {
     InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
 }
 
+void FollowStatisticsDay() {
+    if (g_app.statistics.window && LocalDay(CurrentRecordTime()) != g_app.statistics.today) {
+        RefreshStatisticsWindow();
+    }
+}
+
 bool IsStatisticsMessage(MSG* msg) {
     return g_app.statistics.window && IsDialogMessageA(g_app.statistics.window, msg);
 }

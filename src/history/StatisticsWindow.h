@@ -19,6 +19,10 @@ void CloseStatisticsWindow();
 // their next paint. Does nothing while the window is closed.
 void RefreshStatisticsWindow();
 
+// At each minute: once the local day has changed since the last refresh (midnight passed
+// with the window open), brings the window up to date, so that today stays today.
+void FollowStatisticsDay();
+
 // Lets the open window take the keyboard message `msg` (Tab, Enter, Escape), as a dialog's
 // own loop would; false when it is not one of the window's, or the window is closed.
 bool IsStatisticsMessage(MSG* msg);

@@ -94,6 +94,7 @@ bool TickRules(HWND window) {
 // or behind a late timer message count at once. A catch-up that finds no minute to add
 // changes nothing.
 void OnTick(HWND window, bool tick) {
+    FollowStatisticsDay();
     const uint32_t counter = FollowClock(&g_app.counterClock, UptimeMilliseconds(), g_app.minutesElapsed, tick,
                                          g_app.intervalCeiling);
     if (!tick && counter == g_app.minutesElapsed) {

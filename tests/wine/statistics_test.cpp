@@ -2,6 +2,7 @@
 // history, closing, and resizing.
 #include <gtest/gtest.h>
 
+#include "FixedClock.h"
 #include "Harness.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
@@ -22,13 +23,14 @@ struct Drawing {
     SIZE bitmap;     // the size of the bitmap drawn into
     RECT area;
     size_t records;
+    int32_t today;   // the day chart's
 };
 std::vector<Drawing> g_drawings;
 
 COLORREF ColourFor(size_t records) { return RGB(200, static_cast<BYTE>(records * 20), 40); }
 
-void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records) {
-    Drawing drawing = {gap, GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count()};
+void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int32_t today = 0) {
+    Drawing drawing = {gap, GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count(), today};
     BITMAP bitmap = {};
     if (GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bitmap, &bitmap)) {
         drawing.bitmap = {bitmap.bmWidth, bitmap.bmHeight};
@@ -42,8 +44,8 @@ void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records) {
 } // namespace
 
 void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) { Draw(true, dc, area, records); }
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t /*today*/) {
-    Draw(false, dc, area, records);
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today) {
+    Draw(false, dc, area, records, today);
 }
 
 namespace {
@@ -249,6 +251,33 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
     AddHistoryEntry(window, EntryKind::Smoke, 5, false);
     ClearHistoryList(window);
     EXPECT_TRUE(g_drawings.empty());
+}
+
+// Left open over midnight, the window moves on to the new day at the next minute, and not
+// before: the minutes within a day change nothing.
+TEST_F(StatisticsTest, MovesOnToTheNextDayAtTheFirstMinuteAfterMidnight) {
+    AddHistoryEntry(window, EntryKind::Smoke, 42, false, qt::kFixedTime);
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    Paint(stats);
+    g_drawings.clear();
+
+    const int32_t day = LocalDay(qt::kFixedTime);
+    const int32_t lastMinute = (day + 1) * 1440 - 1 - qt::kFixedTime.localMinutes;
+    {
+        qt::ClockAt later({qt::kFixedTime.localMinutes + lastMinute, qt::kFixedTime.offsetMinutes});
+        qt::Tick(window);
+        Paint(stats);
+        EXPECT_TRUE(g_drawings.empty()) << "redrawn within the same day";
+    }
+    {
+        qt::ClockAt nextDay({qt::kFixedTime.localMinutes + lastMinute + 1, qt::kFixedTime.offsetMinutes});
+        qt::Tick(window);
+        Paint(stats);
+        ASSERT_FALSE(g_drawings.empty()) << "not redrawn after midnight";
+        EXPECT_EQ(g_drawings.back().today, day + 1);
+        EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
+    }
 }
 
 TEST_F(StatisticsTest, ClosesByItsButtonsAndKeysAndWithTheMainWindow) {
