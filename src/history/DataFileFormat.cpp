@@ -184,7 +184,7 @@ void TrimWhitespace(char* text) {
 }
 
 void HistoryAverage::Add(int32_t minutes) {
-    if (minutes > 120) {
+    if (minutes > kLongGapMinutes) {
         // 64 bits hold billions of the largest gaps; past that the sum stays at its limit.
         const uint64_t gap = static_cast<uint64_t>(minutes);
         sum_ = sum_ > UINT64_MAX - gap ? UINT64_MAX : sum_ + gap;
@@ -196,7 +196,8 @@ bool HistoryAverage::Interval(int32_t ceiling, int32_t* interval) const {
     if (count_ == 0) {
         return false;
     }
-    const uint64_t value = sum_ / count_ + 7;
+    // Each gap fits 32 bits, so their mean does too.
+    const uint64_t value = static_cast<uint64_t>(Mean()) + 7;
     *interval = value > static_cast<uint64_t>(ceiling) ? ceiling : static_cast<int32_t>(value);
     return true;
 }

@@ -92,12 +92,18 @@ private:
 // Removes spaces, tabs and line feeds from the end and then from the start of the text, in place.
 void TrimWhitespace(char* text);
 
-// The starting interval from the loaded records: the average of the gaps of more than 120
-// minutes, plus 7. Negative minutes are no gap, the sum cannot wrap, and the result is kept
-// within the ceiling.
+// Gaps longer than this are the long gaps whose average sets the starting interval.
+constexpr int32_t kLongGapMinutes = 120;
+
+// The average of the long gaps, and the starting interval from it: that average plus 7.
+// Negative minutes are no gap, the sum cannot wrap, and the interval is kept within the
+// ceiling.
 class HistoryAverage {
 public:
     void Add(int32_t minutes);
+    // The long gaps counted, and their mean rounded down (0 when none was counted).
+    uint64_t Count() const { return count_; }
+    int32_t Mean() const { return count_ == 0 ? 0 : static_cast<int32_t>(sum_ / count_); }
     // False when no record counted; the interval is then left as it is.
     bool Interval(int32_t ceiling, int32_t* interval) const;
 

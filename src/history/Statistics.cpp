@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "history/DataFileFormat.h"
+
 namespace {
 
 constexpr int kWeekDays = 7;
@@ -47,7 +49,7 @@ unsigned long PerDayTenths(uint32_t count) {
 HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
     HistoryFigures figures = {};
     figures.records = records.Count();
-    uint64_t longSum = 0;
+    HistoryAverage longGaps; // the starting interval's own average
     for (const HistoryRecord& record : records) {
         switch (record.kind) {
         case EntryKind::Smoke:
@@ -60,19 +62,15 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
             ++figures.bulk;
             break;
         }
-        if (record.minutes > kLongGapMinutes) {
-            longSum += static_cast<uint64_t>(record.minutes);
-            ++figures.longGaps;
-        }
+        longGaps.Add(record.minutes);
         if (record.minutes >= 0 && (!figures.hasLongest || record.minutes > figures.longestGap)) {
             figures.hasLongest = true;
             figures.longestGap = record.minutes;
         }
         figures.hasDates = figures.hasDates || HasTime(record.time);
     }
-    if (figures.longGaps > 0) {
-        figures.longGapAverage = static_cast<int32_t>(longSum / figures.longGaps);
-    }
+    figures.longGaps = static_cast<size_t>(longGaps.Count());
+    figures.longGapAverage = longGaps.Mean();
     uint32_t days[2 * kWeekDays];
     CountPerDay(records, today, days, 2 * kWeekDays);
     for (int i = 0; i < kWeekDays; ++i) {

@@ -6,15 +6,12 @@
 
 #include "history/HistoryRecords.h"
 
-// Gaps longer than this are the long gaps whose average sets the starting interval.
-constexpr int32_t kLongGapMinutes = 120;
-
 struct HistoryFigures {
     size_t records;
     size_t smoke;
     size_t cheat;
     size_t bulk;
-    size_t longGaps;         // gaps of more than kLongGapMinutes
+    size_t longGaps;         // gaps of more than kLongGapMinutes, as HistoryAverage counts them
     int32_t longGapAverage;  // their mean, rounded down; 0 when there are none
     bool hasLongest;         // false when no record holds a gap (none, or only negative minutes)
     int32_t longestGap;
