@@ -17,23 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "probe.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr char kExitQuestion[] = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
 constexpr DWORD kPatienceMs = 20000;
-
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 bool Fail(const std::string& what) {
     std::fprintf(stderr, "quit-probe: %s\n", what.c_str());
@@ -59,10 +49,11 @@ std::string UseOwnDocuments() {
     return documents + "\\[velloran]QuellarData\\Quellar.dta";
 }
 
+// The records as Quellar writes them now, each with its time.
 std::string FileBytes(int count) {
     std::string bytes;
     for (int i = 0; i < count; ++i) {
-        bytes += std::to_string(60 + i % 240) + "\r\n" + "SCB"[i % 3] + "\r\n";
+        bytes += std::to_string(60 + i % 240) + " 2026-12-23T15:04+01:00\r\n" + "SCB"[i % 3] + "\r\n";
     }
     return bytes;
 }
@@ -192,12 +183,6 @@ bool RunOnce(const std::string& exe, int count, Figures* figures) {
     CloseHandle(job);
     Sleep(200); // lets the system finish with the ended process before the next one starts
     return ok;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

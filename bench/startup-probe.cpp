@@ -13,18 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "probe.h"
 
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+namespace {
 
 struct Search {
     DWORD pid;
@@ -97,12 +88,6 @@ bool RunOnce(const std::string& exe, UINT iconId, Times* times) {
     CloseHandle(process.hProcess);
     Sleep(200);
     return ok;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
