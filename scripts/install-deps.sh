@@ -22,6 +22,7 @@ have wrestool || need+=(icoutils)
 have exiftool || need+=(libimage-exiftool-perl)
 have import || need+=(imagemagick)
 [ -e /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
+have python3 || need+=(python3)
 have zip || need+=(zip)
 have unzip || need+=(unzip)
 

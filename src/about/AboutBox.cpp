@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "about/WebSite.h"
+#include "common/Product.h"
 #include "res/resource.h"
 #include "shell/Dress.h"
-#include "shell/Product.h"
 
 namespace {
 

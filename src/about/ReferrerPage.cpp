@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/Product.h"
+#include "common/Product.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "about/ReferrerPage.h"
-#include "shell/Product.h"
+#include "common/Product.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "app/AppState.h"
 #include "history/DocumentsFolder.h"
-#include "history/StatisticsWindow.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Tray.h"
+#include "stats/StatisticsWindow.h"
 #include "timer/MainWindow.h"
 
 namespace {

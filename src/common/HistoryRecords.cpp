@@ -1,5 +1,5 @@
 // The history's records, the one store of the history while the program runs; window-free.
-#include "history/HistoryRecords.h"
+#include "common/HistoryRecords.h"
 
 #include <cstdlib>
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "history/EntryKind.h"
-#include "history/RecordTime.h"
+#include "common/EntryKind.h"
+#include "common/RecordTime.h"
 
 struct HistoryRecord {
     int32_t minutes;

@@ -1,5 +1,5 @@
 // Reading the decimal numbers that users type into edit boxes.
-#include "timer/NumberText.h"
+#include "common/NumberText.h"
 
 namespace {
 

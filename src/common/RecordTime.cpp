@@ -1,5 +1,5 @@
 // The moment at which a record was made, and its text on a minutes line; window-free.
-#include "history/RecordTime.h"
+#include "common/RecordTime.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "timer/NumberText.h"
+#include "common/NumberText.h"
 
 DataFileReader::DataFileReader(ByteSource source) : source_(source) {}
 

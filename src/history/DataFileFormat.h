@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "history/EntryKind.h"
-#include "history/HistoryRecords.h"
+#include "common/EntryKind.h"
+#include "common/HistoryRecords.h"
 
 // Where the reader takes the file's bytes from: `read` fills up to `capacity` bytes and returns
 // how many it gave, 0 at the end of the file, or a negative number when reading failed.

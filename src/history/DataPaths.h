@@ -1,7 +1,7 @@
 // The paths under the documents folder: data folder, data file and backup; window-free header.
 #pragma once
 
-#include "shell/Product.h"
+#include "common/Product.h"
 
 // A composed path. When the whole path does not fit its buffer, `fits` is false and `text`
 // holds only as much of it as fits (still terminated): such a path must not be opened.
@@ -17,7 +17,7 @@ DataPath ComposeDataFolderPath(const char* documents);
 DataPath ComposeDataFilePath(const char* documents);
 DataPath ComposeBackupFilePath(const char* documents);
 
-// The same, composed afresh from g_app.documentsPath at each call (Win32 side).
+// The same, composed afresh from g_history.documentsPath at each call (Win32 side).
 DataPath DataFolderPath();
 DataPath DataFilePath();
 DataPath BackupFilePath();

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "history/DataPaths.h"
-#include "shell/AppState.h"
+#include "history/HistoryState.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ void ReadPersonalValue(HKEY key) {
     const LONG status = RegQueryValueExA(key, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     if (status == ERROR_SUCCESS && type == REG_SZ && size > 1 && size <= sizeof value) {
         value[size - 1] = '\0';
-        std::memcpy(g_app.documentsPath, value, size);
-        g_app.documentsValid = true;
+        std::memcpy(g_history.documentsPath, value, size);
+        g_history.documentsValid = true;
     } else {
-        std::strcpy(g_app.documentsPath, "BLEUGH");
-        g_app.documentsValid = false;
+        std::strcpy(g_history.documentsPath, "BLEUGH");
+        g_history.documentsValid = false;
     }
 }
 
@@ -39,13 +39,13 @@ void ResolveDocumentsFolder() {
         ReadPersonalValue(key);
         RegCloseKey(key);
     }
-    if (!PathIsDirectoryA(g_app.documentsPath)) {
-        g_app.documentsValid = false;
+    if (!PathIsDirectoryA(g_history.documentsPath)) {
+        g_history.documentsValid = false;
     }
 }
 
 bool EnsureDocumentsFolder(HWND window) {
-    while (!g_app.documentsValid) {
+    while (!g_history.documentsValid) {
         if (MessageBoxA(window, kInvalidPrompt, kProductTitle, MB_ICONWARNING | MB_YESNO) != IDYES) {
             return false;
         }
@@ -54,6 +54,6 @@ bool EnsureDocumentsFolder(HWND window) {
     return true;
 }
 
-DataPath DataFolderPath() { return ComposeDataFolderPath(g_app.documentsPath); }
-DataPath DataFilePath() { return ComposeDataFilePath(g_app.documentsPath); }
-DataPath BackupFilePath() { return ComposeBackupFilePath(g_app.documentsPath); }
+DataPath DataFolderPath() { return ComposeDataFolderPath(g_history.documentsPath); }
+DataPath DataFilePath() { return ComposeDataFilePath(g_history.documentsPath); }
+DataPath BackupFilePath() { return ComposeBackupFilePath(g_history.documentsPath); }

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-// Sets g_app.documentsPath and g_app.documentsValid from the current user's "Personal"
+// Sets g_history.documentsPath and g_history.documentsValid from the current user's "Personal"
 // shell-folder value; a folder that does not exist is never valid.
 void ResolveDocumentsFolder();
 

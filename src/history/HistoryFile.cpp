@@ -10,8 +10,8 @@
 #include "history/DataPaths.h"
 #include "history/DocumentsFolder.h"
 #include "history/HistoryList.h"
+#include "history/HistoryState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Explorer.h"
 
 namespace {
@@ -83,8 +83,8 @@ void CreateDataFolder() {
 // The records that this append writes: every record when the file was gone, else those made
 // in this run from the first that no earlier save of the run wrote.
 void CollectRecords(bool wholeHistory, ByteBuffer* out) {
-    const HistoryRecords& history = g_app.history;
-    for (size_t i = wholeHistory ? 0 : g_app.savedRowCount; i < history.Count(); ++i) {
+    const HistoryRecords& history = g_history.history;
+    for (size_t i = wholeHistory ? 0 : g_history.savedRowCount; i < history.Count(); ++i) {
         if (wholeHistory || !history[i].loaded) {
             AppendRecord(out, history[i]);
         }
@@ -130,7 +130,7 @@ bool CutTo(HANDLE file, uint64_t length) { return SeekTo(file, length) && SetEnd
 
 // Remembers the file's end as it is now: its length and up to four last bytes.
 void MarkEnd(uint64_t size, const char* last, DWORD length) {
-    DataFileMark& mark = g_app.dataFileMark;
+    DataFileMark& mark = g_history.dataFileMark;
     mark.set = true;
     mark.size = size;
     mark.lastLength = length;
@@ -138,7 +138,7 @@ void MarkEnd(uint64_t size, const char* last, DWORD length) {
 }
 
 void MarkEndOf(HANDLE file, uint64_t size) {
-    char last[sizeof g_app.dataFileMark.last];
+    char last[sizeof g_history.dataFileMark.last];
     const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
     if (ReadAllAt(file, size - length, last, length)) {
         MarkEnd(size, last, length);
@@ -147,7 +147,7 @@ void MarkEndOf(HANDLE file, uint64_t size) {
 
 // Whether the file ends as the mark says, so that records go straight on at its end.
 bool EndMatchesMark(HANDLE file, uint64_t size) {
-    const DataFileMark& mark = g_app.dataFileMark;
+    const DataFileMark& mark = g_history.dataFileMark;
     if (!mark.set || mark.size != size) {
         return false;
     }
@@ -185,7 +185,7 @@ bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERRO
 enum class AppendResult { Done, OpenFailed, WriteFailed };
 
 // Whether some record is still to be written: in the history, or held since a Clear History.
-bool RecordsWaiting() { return g_app.history.Count() != g_app.savedRowCount || g_app.heldRecords.Size() > 0; }
+bool RecordsWaiting() { return g_history.history.Count() != g_history.savedRowCount || g_history.heldRecords.Size() > 0; }
 
 // Appends the records that no save of this run wrote, in one step, holding the file against
 // other writers meanwhile: first those held since a Clear History, then the history's. The
@@ -197,7 +197,7 @@ AppendResult AppendPending(const DataPath& path) {
     if (!path.fits) {
         return AppendResult::OpenFailed;
     }
-    const size_t count = g_app.history.Count();
+    const size_t count = g_history.history.Count();
     HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool gone = file == INVALID_HANDLE_VALUE && IsGone(GetLastError());
@@ -212,9 +212,9 @@ AppendResult AppendPending(const DataPath& path) {
         return AppendResult::OpenFailed;
     }
     ByteBuffer records;
-    records.Append(g_app.heldRecords.Data(), g_app.heldRecords.Size());
+    records.Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
     CollectRecords(gone, &records);
-    if (records.Failed() || g_app.heldRecords.Failed()) {
+    if (records.Failed() || g_history.heldRecords.Failed()) {
         CloseHandle(file);
         return AppendResult::WriteFailed;
     }
@@ -222,7 +222,7 @@ AppendResult AppendPending(const DataPath& path) {
         if (!CloseHandle(file)) {
             return AppendResult::WriteFailed;
         }
-        g_app.savedRowCount = count;
+        g_history.savedRowCount = count;
         return AppendResult::Done;
     }
 
@@ -236,7 +236,7 @@ AppendResult AppendPending(const DataPath& path) {
         plan = PlanAppend(ByteSource{file, ReadFromFile});
         ok = ok && plan.readable && plan.size == length;
     }
-    g_app.dataFileMark.set = false;
+    g_history.dataFileMark.set = false;
     if (ok && plan.writeAt < plan.size) {
         ok = BackUp(file, plan.size) && CutTo(file, plan.writeAt);
     }
@@ -269,10 +269,10 @@ AppendResult AppendPending(const DataPath& path) {
         return AppendResult::WriteFailed;
     }
     // Every record ends in at least four bytes of its own.
-    const DWORD lastLength = sizeof g_app.dataFileMark.last;
+    const DWORD lastLength = sizeof g_history.dataFileMark.last;
     MarkEnd(end, records.Data() + records.Size() - lastLength, lastLength);
-    g_app.savedRowCount = count;
-    g_app.heldRecords = ByteBuffer();
+    g_history.savedRowCount = count;
+    g_history.heldRecords = ByteBuffer();
     return AppendResult::Done;
 }
 
@@ -316,11 +316,11 @@ void LoadHistory(HWND window) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does
         return;
     }
-    g_app.savedRowCount = g_app.history.Count();
+    g_history.savedRowCount = g_history.history.Count();
 
     int32_t interval = 0;
-    if (average.Interval(g_app.intervalCeiling, &interval)) {
-        g_app.defaultInterval = interval;
+    if (average.Interval(g_history.intervalCeiling, &interval)) {
+        g_history.defaultInterval = interval;
         char text[kNumberBufferSize];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
         SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
@@ -336,19 +336,19 @@ namespace {
 // that try quietly until one succeeds.
 void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
-    const bool mayAsk = final || !g_app.saveFailureShown;
-    bool explored = g_app.saveFailureShown;
+    const bool mayAsk = final || !g_history.saveFailureShown;
+    bool explored = g_history.saveFailureShown;
     char question[kPathBufferSize + 160];
     for (;;) {
         const AppendResult result = AppendPending(path);
         if (result == AppendResult::Done) {
-            g_app.saveFailureShown = false;
+            g_history.saveFailureShown = false;
             return;
         }
         if (!mayAsk) {
             return;
         }
-        g_app.saveFailureShown = true;
+        g_history.saveFailureShown = true;
         if (!explored && result == AppendResult::OpenFailed) {
             std::snprintf(question, sizeof question,
                           "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", path.text);
@@ -381,12 +381,12 @@ void SavePendingHistory(HWND window) {
     }
     // An unusable documents folder was asked about at the start and is asked about at the end;
     // meanwhile the rows wait.
-    if (!g_app.documentsValid) {
+    if (!g_history.documentsValid) {
         ResolveDocumentsFolder();
     }
-    if (g_app.documentsValid) {
+    if (g_history.documentsValid) {
         Save(window, false);
     }
 }
 
-void HoldPendingHistory() { CollectRecords(false, &g_app.heldRecords); }
+void HoldPendingHistory() { CollectRecords(false, &g_history.heldRecords); }

@@ -1,11 +1,10 @@
-// The history list: the list-view control that shows the history's records (AppState::history).
+// The history list: the list-view control that shows the history's records (g_history.history).
 #include "history/HistoryList.h"
 
 #include <cstdio>
 
-#include "history/StatisticsWindow.h"
+#include "history/HistoryState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 
 namespace {
 
@@ -22,15 +21,23 @@ void InsertColumn(HWND list, int position, const char* text, int width) {
 // Keeps the record and takes its number; a record refused for want of memory leaves the
 // number free and shows no row.
 bool AddRecord(EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
-    if (!g_app.history.Append({minutes, time, kind, loaded})) {
+    if (!g_history.history.Append({minutes, time, kind, loaded})) {
         return false;
     }
-    ++g_app.nextEntryNumber;
+    ++g_history.nextEntryNumber;
     return true;
 }
 
+// Whoever follows the history (the Statistics window, through the main window) hears of each
+// change of the records.
+void TellChanged() {
+    if (g_history.changed != nullptr) {
+        g_history.changed();
+    }
+}
+
 void ShowRecordCount(HWND list) {
-    SendMessageA(list, LVM_SETITEMCOUNT, g_app.history.Count(), 0);
+    SendMessageA(list, LVM_SETITEMCOUNT, g_history.history.Count(), 0);
 }
 
 // The row selected before is let go first, by its number: a single-selection list that is left
@@ -53,10 +60,10 @@ void SelectAndFocus(HWND list, int row) {
 // the minutes with their m, or the kind's name. Empty for a row or column that is not there.
 void CellText(int row, int subItem, char (&text)[32]) {
     text[0] = '\0';
-    if (row < 0 || static_cast<size_t>(row) >= g_app.history.Count()) {
+    if (row < 0 || static_cast<size_t>(row) >= g_history.history.Count()) {
         return;
     }
-    const HistoryRecord& record = g_app.history[static_cast<size_t>(row)];
+    const HistoryRecord& record = g_history.history[static_cast<size_t>(row)];
     switch (subItem) {
     case 0:
         std::snprintf(text, sizeof text, record.loaded ? ">%ld" : "#%ld", static_cast<long>(row) + 1);
@@ -83,7 +90,7 @@ void SetUpHistoryList(HWND window) {
 }
 
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
-    const int row = static_cast<int>(g_app.history.Count());
+    const int row = static_cast<int>(g_history.history.Count());
     if (!AddRecord(kind, minutes, loaded, time)) {
         return;
     }
@@ -91,11 +98,11 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, 
     ShowRecordCount(list);
     SendMessageA(list, LVM_SCROLL, 0, 100000);
     SelectAndFocus(list, row);
-    RefreshStatisticsWindow();
+    TellChanged();
 }
 
 HistoryBatch BeginHistoryBatch(HWND window) {
-    return {GetDlgItem(window, IDC_HISTORY), static_cast<int>(g_app.history.Count())};
+    return {GetDlgItem(window, IDC_HISTORY), static_cast<int>(g_history.history.Count())};
 }
 
 void AddHistoryBatchEntry(const HistoryBatch& /*batch*/, EntryKind kind, int32_t minutes, bool loaded,
@@ -109,21 +116,21 @@ void AddHistoryBatchEntry(const HistoryBatch& /*batch*/, EntryKind kind, int32_t
 // control may set from the first selection) ends where single adds would leave it.
 void EndHistoryBatch(const HistoryBatch& batch) {
     ShowRecordCount(batch.list);
-    const int count = static_cast<int>(g_app.history.Count());
+    const int count = static_cast<int>(g_history.history.Count());
     if (batch.firstRow >= 0 && batch.firstRow < count) {
         SelectAndFocus(batch.list, batch.firstRow);
         SelectAndFocus(batch.list, count - 1);
         SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
-    RefreshStatisticsWindow(); // once for the whole batch
+    TellChanged(); // once for the whole batch
 }
 
 void ClearHistoryList(HWND window) {
     SendMessageA(GetDlgItem(window, IDC_HISTORY), LVM_DELETEALLITEMS, 0, 0);
-    g_app.history.Clear();
-    g_app.nextEntryNumber = 1;
-    g_app.savedRowCount = 0;
-    RefreshStatisticsWindow();
+    g_history.history.Clear();
+    g_history.nextEntryNumber = 1;
+    g_history.savedRowCount = 0;
+    TellChanged();
 }
 
 bool ShowHistoryCell(const NMHDR* header) {

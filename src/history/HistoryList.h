@@ -1,4 +1,4 @@
-// The history list: the list-view control that shows the history's records (AppState::history).
+// The history list: the list-view control that shows the history's records (g_history.history).
 // It holds no rows of its own: it asks the main window for each cell that it shows.
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <commctrl.h>
 #include <cstdint>
 
-#include "history/EntryKind.h"
-#include "history/RecordTime.h"
+#include "common/EntryKind.h"
+#include "common/RecordTime.h"
 
 // Sets full-row selection and inserts the three columns (tag, minutes, kind).
 void SetUpHistoryList(HWND window);

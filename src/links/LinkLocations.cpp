@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/Product.h"
 #include "links/LinkPaths.h"
 #include "links/ShellLinks.h"
 #include "res/resource.h"

@@ -1,7 +1,7 @@
 // The fifteen shell folders that can hold a shortcut to the program, read from the registry.
 #pragma once
 
-#include "shell/Product.h"
+#include "common/Product.h"
 
 // One shell folder, as last read from its registry value.
 struct LinkLocation {

@@ -4,11 +4,12 @@
 
 #include <shlwapi.h>
 
+#include "common/Product.h"
 #include "links/LinkLocations.h"
 #include "links/ShellLinks.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Dress.h"
+#include "shell/ShellState.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Product.h"
 #include "links/LinkPaths.h"
-#include "shell/Product.h"
 
 namespace {
 

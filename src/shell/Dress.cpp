@@ -3,8 +3,9 @@
 
 #include <cstdio>
 
-#include "shell/AppState.h"
+#include "common/Product.h"
 #include "shell/Centring.h"
+#include "shell/ShellState.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ void DressDialog(HWND window, const char* name, bool centre) {
     char caption[2048];
     std::snprintf(caption, sizeof caption, "%s - %s", kProductTitle, name);
     SetWindowTextA(window, caption);
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_app.appIcon));
-    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_app.appIcon));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_shell.appIcon));
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_shell.appIcon));
     if (!centre) {
         return;
     }

@@ -5,7 +5,7 @@
 #include <shellapi.h>
 #include <cstdio>
 
-#include "shell/Product.h"
+#include "common/Product.h"
 
 void StartExplorer(const char* format, const char* path) {
     char parameters[2 * kPathBufferSize];

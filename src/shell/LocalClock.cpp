@@ -1,6 +1,6 @@
 // The local clock, read for the time that a new record keeps. The file defines nothing else
 // that other files use, so a test exe that links its own CurrentRecordTime never pulls it in.
-#include "history/LocalClock.h"
+#include "shell/LocalClock.h"
 
 #include <windows.h>
 

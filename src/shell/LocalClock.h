@@ -1,7 +1,7 @@
 // The local clock, read for the time that a new record keeps.
 #pragma once
 
-#include "history/RecordTime.h"
+#include "common/RecordTime.h"
 
 // Now, to the minute, with the local clock's offset from UTC. Kept in a file of its own so
 // that a test can link a stand-in that gives the times it chooses.

@@ -3,7 +3,7 @@
 
 #include <shellapi.h>
 
-#include "shell/AppState.h"
+#include "shell/ShellState.h"
 
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
     return Shell_NotifyIconA(action, reinterpret_cast<PNOTIFYICONDATAA>(record));

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "shell/Product.h"
+#include "common/Product.h"
 
 namespace {
 

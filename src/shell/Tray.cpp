@@ -6,10 +6,11 @@
 #include <shellapi.h>
 #include <cstring>
 
+#include "common/Product.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/NotifyShell.h"
 #include "shell/Settings.h"
+#include "shell/ShellState.h"
 
 static_assert(sizeof(TrayIconRecord) == NOTIFYICONDATAA_V2_SIZE,
               "the notification icon record must keep its second form, which adds the balloon (488 bytes in a 32-bit program)");
@@ -19,7 +20,7 @@ namespace {
 constexpr UINT kBalloonTimeoutMs = 10000; // the shortest that the shell honours
 
 BOOL NotifyIcon(DWORD action) {
-    return NotifyShell(action, &g_app.trayIcon);
+    return NotifyShell(action, &g_shell.trayIcon);
 }
 
 constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -27,27 +28,27 @@ constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 // Tells the shell of the parts named by `flags` only. A re-add fills the record afresh, so a
 // balloon once shown never comes back with it.
 void ModifyIcon(UINT flags) {
-    g_app.trayIcon.uFlags = flags;
+    g_shell.trayIcon.uFlags = flags;
     NotifyIcon(NIM_MODIFY);
 }
 
 bool IconAdded() {
-    return g_app.trayIcon.hWnd != nullptr;
+    return g_shell.trayIcon.hWnd != nullptr;
 }
 
 // The image for the state last shown; the second icon is loaded when first needed.
 HICON TrayImage() {
-    if (!g_app.trayShowsDue) {
-        return g_app.appIcon;
+    if (!g_shell.trayShowsDue) {
+        return g_shell.appIcon;
     }
-    if (g_app.dueIcon == nullptr) {
-        g_app.dueIcon = LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_DUE));
+    if (g_shell.dueIcon == nullptr) {
+        g_shell.dueIcon = LoadIconA(g_shell.instance, MAKEINTRESOURCEA(IDI_DUE));
     }
-    return g_app.dueIcon;
+    return g_shell.dueIcon;
 }
 
 const char* TrayTip() {
-    return g_app.trayTip[0] != '\0' ? g_app.trayTip : kProductTitle;
+    return g_shell.trayTip[0] != '\0' ? g_shell.trayTip : kProductTitle;
 }
 
 } // namespace
@@ -62,10 +63,10 @@ void AddTrayIcon(bool first) {
         }
         NotifyIcon(NIM_DELETE);
     }
-    TrayIconRecord& icon = g_app.trayIcon;
+    TrayIconRecord& icon = g_shell.trayIcon;
     std::memset(&icon, 0, sizeof icon);
     icon.cbSize = sizeof icon;
-    icon.hWnd = g_app.mainWindow;
+    icon.hWnd = g_shell.mainWindow;
     icon.uID = TRAY_ICON_ID;
     icon.uFlags = kAddFlags;
     icon.uCallbackMessage = WM_TRAYNOTIFY;
@@ -79,12 +80,12 @@ void RemoveTrayIcon() {
 }
 
 void ShowTrayState(bool smokeAllowed, const char* tip) {
-    g_app.trayShowsDue = smokeAllowed;
-    lstrcpynA(g_app.trayTip, tip, sizeof g_app.trayTip);
+    g_shell.trayShowsDue = smokeAllowed;
+    lstrcpynA(g_shell.trayTip, tip, sizeof g_shell.trayTip);
     if (!IconAdded()) {
         return; // the first add shows it
     }
-    TrayIconRecord& icon = g_app.trayIcon;
+    TrayIconRecord& icon = g_shell.trayIcon;
     HICON image = TrayImage();
     // Most minutes change only the tip, and some changes nothing: the shell hears only of what
     // changed, since handing it an image costs it a copy of the bitmaps.
@@ -103,10 +104,10 @@ void ShowTrayState(bool smokeAllowed, const char* tip) {
 }
 
 void ShowTrayBalloon(const char* text) {
-    if (!g_app.balloonsOn || !IconAdded()) {
+    if (!g_shell.balloonsOn || !IconAdded()) {
         return;
     }
-    TrayIconRecord& icon = g_app.trayIcon;
+    TrayIconRecord& icon = g_shell.trayIcon;
     lstrcpynA(icon.szInfo, text, sizeof icon.szInfo);
     lstrcpynA(icon.szInfoTitle, kProductTitle, sizeof icon.szInfoTitle);
     icon.uTimeout = kBalloonTimeoutMs;
@@ -115,15 +116,15 @@ void ShowTrayBalloon(const char* text) {
 }
 
 void ToggleBalloons() {
-    g_app.balloonsOn = !g_app.balloonsOn;
-    WriteBalloonSetting(g_app.balloonsOn);
+    g_shell.balloonsOn = !g_shell.balloonsOn;
+    WriteBalloonSetting(g_shell.balloonsOn);
 }
 
 void ShowPopupMenu(HWND window, UINT menuId) {
-    HMENU menu = LoadMenuA(g_app.instance, MAKEINTRESOURCEA(menuId));
+    HMENU menu = LoadMenuA(g_shell.instance, MAKEINTRESOURCEA(menuId));
     HMENU popup = GetSubMenu(menu, 0);
     if (menuId == IDR_TRAY_MENU) {
-        CheckMenuItem(popup, ID_BALLOONS, MF_BYCOMMAND | (g_app.balloonsOn ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(popup, ID_BALLOONS, MF_BYCOMMAND | (g_shell.balloonsOn ? MF_CHECKED : MF_UNCHECKED));
     }
     POINT cursor = {};
     GetCursorPos(&cursor);

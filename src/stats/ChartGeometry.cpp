@@ -1,5 +1,5 @@
 // Where the Statistics charts put their marks, from the size they are given; window-free.
-#include "history/ChartGeometry.h"
+#include "stats/ChartGeometry.h"
 
 #include <cstdio>
 
@@ -165,4 +165,16 @@ void FormatDayLabel(int32_t day, char (&text)[16]) {
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const CivilDate date = CivilFromDays(day);
     std::snprintf(text, sizeof text, "%d %s", date.day, kMonths[date.month - 1]);
+}
+
+double MovingAverage::Add(int32_t gap) {
+    if (count_ == kSpan) {
+        sum_ -= window_[next_];
+    } else {
+        ++count_;
+    }
+    window_[next_] = gap;
+    sum_ += gap;
+    next_ = (next_ + 1) % kSpan;
+    return static_cast<double>(sum_) / count_;
 }

@@ -4,8 +4,25 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "history/HistoryRecords.h"
-#include "history/Statistics.h"
+#include "common/HistoryRecords.h"
+
+// A record's gap as the charts show it: negative minutes are no gap.
+inline int32_t GapOf(const HistoryRecord& record) { return record.minutes < 0 ? 0 : record.minutes; }
+
+// The mean of the last gaps added, up to kSpan of them: fed record by record, it gives each
+// record's moving average in constant time.
+class MovingAverage {
+public:
+    static constexpr int kSpan = 20;
+    // Adds a gap and returns the mean of it and of up to kSpan - 1 before it.
+    double Add(int32_t gap);
+
+private:
+    int32_t window_[kSpan] = {};
+    int count_ = 0;
+    int next_ = 0;
+    int64_t sum_ = 0;
+};
 
 // Gaps of more than a day are drawn at the top of the gap chart with a mark, so that one long
 // gap does not flatten all the others.

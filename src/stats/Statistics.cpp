@@ -1,5 +1,5 @@
 // The history's figures for the Statistics window; window-free.
-#include "history/Statistics.h"
+#include "stats/Statistics.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -19,7 +19,7 @@ public:
         }
     }
 
-    __attribute__((format(printf, 2, 3))) void Line(const char* format, ...) {
+    __attribute__((format(printf, 2, 3))) void Print(const char* format, ...) {
         if (used_ + 1 >= size_) {
             return;
         }
@@ -83,27 +83,27 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
 void FormatFigures(const HistoryRecords& records, int32_t today, char* text, size_t size) {
     const HistoryFigures figures = ComputeFigures(records, today);
     TextOut out(text, size);
-    out.Line("Records: %lu (%lu Smoke, %lu Cheat, %lu Bulk)\n", static_cast<unsigned long>(figures.records),
+    out.Print("Records: %lu (%lu Smoke, %lu Cheat, %lu Bulk)\n", static_cast<unsigned long>(figures.records),
              static_cast<unsigned long>(figures.smoke), static_cast<unsigned long>(figures.cheat),
              static_cast<unsigned long>(figures.bulk));
     if (figures.longGaps > 0) {
-        out.Line("Average gap over 2 hours: %ld minutes (it sets the starting interval)\n",
+        out.Print("Average gap over 2 hours: %ld minutes (it sets the starting interval)\n",
                  static_cast<long>(figures.longGapAverage));
     } else {
-        out.Line("Average gap over 2 hours: none yet\n");
+        out.Print("Average gap over 2 hours: none yet\n");
     }
     if (figures.hasLongest) {
-        out.Line("Longest gap: %ld minutes\n", static_cast<long>(figures.longestGap));
+        out.Print("Longest gap: %ld minutes\n", static_cast<long>(figures.longestGap));
     } else {
-        out.Line("Longest gap: none yet\n");
+        out.Print("Longest gap: none yet\n");
     }
     if (figures.hasDates) {
         const unsigned long thisWeek = PerDayTenths(figures.thisWeek);
         const unsigned long lastWeek = PerDayTenths(figures.lastWeek);
-        out.Line("Cigarettes a day, from dated records: %lu.%lu in the last 7 days, %lu.%lu in the 7 before\n",
+        out.Print("Cigarettes a day, from dated records: %lu.%lu in the last 7 days, %lu.%lu in the 7 before\n",
                  thisWeek / 10, thisWeek % 10, lastWeek / 10, lastWeek % 10);
     } else {
-        out.Line("Cigarettes a day: no record holds its date yet\n");
+        out.Print("Cigarettes a day: no record holds its date yet\n");
     }
 }
 
@@ -121,16 +121,4 @@ void CountPerDay(const HistoryRecords& records, int32_t today, uint32_t* counts,
             ++counts[day - first];
         }
     }
-}
-
-double MovingAverage::Add(int32_t gap) {
-    if (count_ == kSpan) {
-        sum_ -= window_[next_];
-    } else {
-        ++count_;
-    }
-    window_[next_] = gap;
-    sum_ += gap;
-    next_ = (next_ + 1) % kSpan;
-    return static_cast<double>(sum_) / count_;
 }

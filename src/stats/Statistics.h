@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "history/HistoryRecords.h"
+#include "common/HistoryRecords.h"
 
 struct HistoryFigures {
     size_t records;
@@ -31,21 +31,3 @@ void FormatFigures(const HistoryRecords& records, int32_t today, char* text, siz
 // counts[days - 1] is today. Records without a time, and those dated outside the days
 // (a clock set back can date one after today), are not counted.
 void CountPerDay(const HistoryRecords& records, int32_t today, uint32_t* counts, int days);
-
-// A record's gap as the charts show it: negative minutes are no gap.
-inline int32_t GapOf(const HistoryRecord& record) { return record.minutes < 0 ? 0 : record.minutes; }
-
-// The mean of the last gaps added, up to kSpan of them: fed record by record, it gives each
-// record's moving average in constant time.
-class MovingAverage {
-public:
-    static constexpr int kSpan = 20;
-    // Adds a gap and returns the mean of it and of up to kSpan - 1 before it.
-    double Add(int32_t gap);
-
-private:
-    int32_t window_[kSpan] = {};
-    int count_ = 0;
-    int next_ = 0;
-    int64_t sum_ = 0;
-};

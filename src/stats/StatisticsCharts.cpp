@@ -1,9 +1,11 @@
 // The Statistics window's two charts, drawn with GDI into any device context.
-#include "history/StatisticsCharts.h"
+#include "stats/StatisticsCharts.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include "stats/Statistics.h"
 
 namespace {
 

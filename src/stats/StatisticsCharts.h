@@ -4,8 +4,8 @@
 #include <windows.h>
 #include <cstdint>
 
-#include "history/ChartGeometry.h"
-#include "history/HistoryRecords.h"
+#include "common/HistoryRecords.h"
+#include "stats/ChartGeometry.h"
 
 // Each paints the whole of `area`, its background included, so that it can draw into a memory
 // bitmap that is then copied to the screen in one step. Where the records hold nothing to

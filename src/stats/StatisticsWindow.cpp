@@ -1,15 +1,17 @@
 // The Statistics window: the history's two charts and its figures, in a modeless window owned
 // by the main window, kept up to date while it is open.
-#include "history/StatisticsWindow.h"
+#include "stats/StatisticsWindow.h"
 
-#include "history/LocalClock.h"
-#include "history/RecordTime.h"
-#include "history/Statistics.h"
-#include "history/StatisticsCharts.h"
+#include "common/RecordTime.h"
+#include "history/HistoryState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Dress.h"
+#include "shell/LocalClock.h"
 #include "shell/ResizeLayout.h"
+#include "shell/ShellState.h"
+#include "stats/Statistics.h"
+#include "stats/StatisticsCharts.h"
+#include "stats/StatisticsState.h"
 
 namespace {
 
@@ -36,9 +38,9 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
     if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
-        DrawGapChart(dc, area, g_app.history);
+        DrawGapChart(dc, area, g_history.history);
     } else {
-        DrawDayChart(dc, area, g_app.history, g_app.statistics.today);
+        DrawDayChart(dc, area, g_history.history, g_statistics.statistics.today);
     }
 }
 
@@ -88,7 +90,7 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
 // The places that the template gave the controls, from which every later size is worked out
 // (rather than from the last size, so that rounding never adds up).
 void RememberLayout(HWND window) {
-    StatisticsView& view = g_app.statistics;
+    StatisticsView& view = g_statistics.statistics;
     GetClientRect(window, &view.client);
     int n = 0;
     for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
@@ -99,7 +101,7 @@ void RememberLayout(HWND window) {
 }
 
 void FollowSize(HWND window, int width, int height) {
-    const StatisticsView& view = g_app.statistics;
+    const StatisticsView& view = g_statistics.statistics;
     const int32_t dx = width - view.client.right;
     const int32_t dy = height - view.client.bottom;
     int n = 0;
@@ -128,7 +130,7 @@ void LimitSize(HWND window, MINMAXINFO* limits) {
 INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        g_app.statistics.window = window;
+        g_statistics.statistics.window = window;
         DressDialog(window, "Statistics", true);
         RememberLayout(window);
         RefreshStatisticsWindow();
@@ -136,12 +138,12 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
     case WM_GETMINMAXINFO:
         // Also sent while the window is being made, before its font (and so its dialog
         // units) exist; the system's own limits stand until then.
-        if (window == g_app.statistics.window) {
+        if (window == g_statistics.statistics.window) {
             LimitSize(window, reinterpret_cast<MINMAXINFO*>(lParam));
         }
         break;
     case WM_SIZE:
-        if (window == g_app.statistics.window && wParam != SIZE_MINIMIZED) {
+        if (window == g_statistics.statistics.window && wParam != SIZE_MINIMIZED) {
             FollowSize(window, LOWORD(lParam), HIWORD(lParam));
         }
         break;
@@ -152,8 +154,8 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         }
         break;
     case WM_DESTROY:
-        if (window == g_app.statistics.window) {
-            g_app.statistics.window = nullptr;
+        if (window == g_statistics.statistics.window) {
+            g_statistics.statistics.window = nullptr;
         }
         break;
     default:
@@ -168,14 +170,14 @@ void RegisterChartClass() {
     WNDCLASSA chart = {};
     chart.style = CS_HREDRAW | CS_VREDRAW; // a chart scales to its area: any new size redraws it whole
     chart.lpfnWndProc = ChartProc;
-    chart.hInstance = g_app.instance;
+    chart.hInstance = g_shell.instance;
     chart.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     chart.lpszClassName = kChartClass;
     RegisterClassA(&chart); // refused when it is registered already, which is as good
 }
 
 void ShowStatisticsWindow(HWND owner) {
-    HWND open = g_app.statistics.window;
+    HWND open = g_statistics.statistics.window;
     if (open) {
         if (IsIconic(open)) {
             ShowWindow(open, SW_RESTORE);
@@ -184,23 +186,23 @@ void ShowStatisticsWindow(HWND owner) {
         return;
     }
     RegisterChartClass();
-    CreateDialogParamA(g_app.instance, MAKEINTRESOURCEA(IDD_STATISTICS), owner, StatisticsDialogProc, 0);
+    CreateDialogParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_STATISTICS), owner, StatisticsDialogProc, 0);
 }
 
 void CloseStatisticsWindow() {
-    if (g_app.statistics.window) {
-        DestroyWindow(g_app.statistics.window);
+    if (g_statistics.statistics.window) {
+        DestroyWindow(g_statistics.statistics.window);
     }
 }
 
 void RefreshStatisticsWindow() {
-    HWND window = g_app.statistics.window;
+    HWND window = g_statistics.statistics.window;
     if (!window) {
         return;
     }
-    g_app.statistics.today = LocalDay(CurrentRecordTime());
+    g_statistics.statistics.today = LocalDay(CurrentRecordTime());
     char figures[1024];
-    FormatFigures(g_app.history, g_app.statistics.today, figures, sizeof figures);
+    FormatFigures(g_history.history, g_statistics.statistics.today, figures, sizeof figures);
     SetDlgItemTextA(window, IDC_FIGURES, figures);
     // Drawn at the next paint, so that a burst of changes costs one drawing.
     InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
@@ -208,11 +210,11 @@ void RefreshStatisticsWindow() {
 }
 
 void FollowStatisticsDay() {
-    if (g_app.statistics.window && LocalDay(CurrentRecordTime()) != g_app.statistics.today) {
+    if (g_statistics.statistics.window && LocalDay(CurrentRecordTime()) != g_statistics.statistics.today) {
         RefreshStatisticsWindow();
     }
 }
 
 bool IsStatisticsMessage(MSG* msg) {
-    return g_app.statistics.window && IsDialogMessageA(g_app.statistics.window, msg);
+    return g_statistics.statistics.window && IsDialogMessageA(g_statistics.statistics.window, msg);
 }

@@ -3,14 +3,15 @@
 
 #include <cstdio>
 
+#include "common/NumberText.h"
+#include "common/Product.h"
 #include "history/HistoryList.h"
-#include "history/LocalClock.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Dress.h"
+#include "shell/LocalClock.h"
 #include "timer/IntervalRules.h"
-#include "timer/MainWindow.h"
-#include "timer/NumberText.h"
+#include "timer/MainControls.h"
+#include "timer/TimerState.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void OnOk(HWND dialog) {
         return;
     }
     HWND mainWindow = GetParent(dialog);
-    const int32_t share = BulkShare(g_app.minutesElapsed, count);
+    const int32_t share = BulkShare(g_timer.minutesElapsed, count);
     // The batch is one moment: every record of it keeps the same time.
     const RecordTime time = CurrentRecordTime();
     const HistoryBatch batch = BeginHistoryBatch(mainWindow);

@@ -3,18 +3,19 @@
 
 #include "about/AboutBox.h"
 #include "about/WebSite.h"
+#include "common/Product.h"
 #include "history/DataPaths.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
-#include "history/StatisticsWindow.h"
 #include "links/LinksDialog.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Explorer.h"
+#include "shell/ShellState.h"
 #include "shell/Tray.h"
+#include "stats/StatisticsWindow.h"
 #include "timer/BulkSmoke.h"
 #include "timer/ConfirmPause.h"
-#include "timer/MainWindow.h"
+#include "timer/MainControls.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         }
         break;
     case ID_LINKS:
-        DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_LINKS), window, LinksDialogProc, 0);
+        DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_LINKS), window, LinksDialogProc, 0);
         break;
     case ID_OPEN_CONTAINING_FOLDER:
         OpenContainingFolder();
@@ -72,7 +73,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         }
         break;
     case ID_ABOUT:
-        DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDialogProc, 0);
+        DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDialogProc, 0);
         break;
     case ID_RESET_CONTROLS: {
         static const char* const questions[3] = {
@@ -105,7 +106,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         OpenDataFolder();
         break;
     case ID_BULK_SMOKE:
-        DialogBoxParamA(g_app.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
+        DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
         SavePendingHistory(window); // the batch's rows, in one append
         break;
     default:

@@ -6,38 +6,23 @@
 
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
-#include "history/LocalClock.h"
-#include "history/StatisticsWindow.h"
+#include "history/HistoryState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Dress.h"
+#include "shell/LocalClock.h"
 #include "shell/Settings.h"
+#include "shell/ShellState.h"
 #include "shell/Tray.h"
+#include "stats/StatisticsWindow.h"
 #include "timer/Commands.h"
 #include "timer/IntervalRules.h"
+#include "timer/MainControls.h"
 #include "timer/MinuteTimer.h"
-#include "timer/NumberText.h"
+#include "timer/TimerState.h"
 #include "timer/TrayText.h"
 #include "timer/UptimeClock.h"
 
 namespace {
-
-void Enable(HWND window, int control, bool enabled) {
-    EnableWindow(GetDlgItem(window, control), enabled ? TRUE : FALSE);
-}
-
-// The interval has no variable: it is whatever the box holds, read afresh each time.
-int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
-    text[0] = '\0';
-    GetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text, kNumberBufferSize);
-    return ReadNumberText(text);
-}
-
-void WriteInterval(HWND window, int32_t interval) {
-    char text[kNumberBufferSize];
-    std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
-    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
-}
 
 // Starts the minute timer; a program that cannot count minutes has no purpose, so a refusal
 // ends it through the normal shut-down.
@@ -50,15 +35,16 @@ void StartTimerOrQuit(HWND window) {
 
 void OnInitDialog(HWND window) {
     DressDialog(window, "Main", false);
-    Enable(window, IDC_SMOKE, false);
-    Enable(window, IDC_CHEAT, false);
-    WriteInterval(window, g_app.defaultInterval);
+    EnableControl(window, IDC_SMOKE, false);
+    EnableControl(window, IDC_CHEAT, false);
+    WriteInterval(window, g_history.defaultInterval);
     SetUpHistoryList(window);
+    g_history.changed = RefreshStatisticsWindow; // the open Statistics window follows the history
     StartTimerOrQuit(window);
-    RestartCounting(&g_app.counterClock, UptimeMilliseconds());
+    RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
     UpdateStatusLine(window);
     ShowWindow(window, SW_HIDE);
-    g_app.balloonsOn = ReadBalloonSetting();
+    g_shell.balloonsOn = ReadBalloonSetting();
     LoadHistory(window);
     RefreshTray(window);
 }
@@ -69,7 +55,7 @@ void OnInitDialog(HWND window) {
 bool TickRules(HWND window) {
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
-    if (!IntervalHasPassed(interval, g_app.minutesElapsed)) {
+    if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
         return false;
     }
     const bool waitEnds = !IsWindowEnabled(GetDlgItem(window, IDC_SMOKE));
@@ -77,7 +63,7 @@ bool TickRules(HWND window) {
 
     // The box follows the counter; keep a caret that sat after the last digit after it.
     char counter[kNumberBufferSize];
-    std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_app.minutesElapsed));
+    std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
     HWND box = GetDlgItem(window, IDC_INTERVAL);
     DWORD start = 0;
     DWORD end = 0;
@@ -95,12 +81,12 @@ bool TickRules(HWND window) {
 // changes nothing.
 void OnTick(HWND window, bool tick) {
     FollowStatisticsDay();
-    const uint32_t counter = FollowClock(&g_app.counterClock, UptimeMilliseconds(), g_app.minutesElapsed, tick,
-                                         g_app.intervalCeiling);
-    if (!tick && counter == g_app.minutesElapsed) {
+    const uint32_t counter = FollowClock(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, tick,
+                                         g_history.intervalCeiling);
+    if (!tick && counter == g_timer.minutesElapsed) {
         return;
     }
-    g_app.minutesElapsed = counter;
+    g_timer.minutesElapsed = counter;
     UpdateStatusLine(window);
     const bool waitEnds = TickRules(window);
     RefreshTray(window);
@@ -112,20 +98,20 @@ void OnTick(HWND window, bool tick) {
 // Smoke! and Cheat share their steps; only the new interval and the buttons differ.
 void OnPress(HWND window, EntryKind kind) {
     StopMinuteTimer(window);
-    AddHistoryEntry(window, kind, static_cast<int32_t>(g_app.minutesElapsed), false, CurrentRecordTime());
+    AddHistoryEntry(window, kind, static_cast<int32_t>(g_timer.minutesElapsed), false, CurrentRecordTime());
 
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
     if (kind == EntryKind::Smoke) {
-        WriteInterval(window, IntervalAfterSmoke(interval, g_app.minutesElapsed, g_app.intervalCeiling));
-        Enable(window, IDC_SMOKE, false);
-        Enable(window, IDC_CHEAT, true);
+        WriteInterval(window, IntervalAfterSmoke(interval, g_timer.minutesElapsed, g_history.intervalCeiling));
+        EnableControl(window, IDC_SMOKE, false);
+        EnableControl(window, IDC_CHEAT, true);
     } else {
         // Smoke! is always disabled while Cheat is enabled, so it is left alone.
-        WriteInterval(window, IntervalAfterCheat(interval, g_app.minutesElapsed, g_app.intervalCeiling));
-        Enable(window, IDC_CHEAT, false);
+        WriteInterval(window, IntervalAfterCheat(interval, g_timer.minutesElapsed, g_history.intervalCeiling));
+        EnableControl(window, IDC_CHEAT, false);
     }
-    Enable(window, IDC_INTERVAL, false);
+    EnableControl(window, IDC_INTERVAL, false);
 
     RestartCounter(window);
     RefreshTray(window);
@@ -154,33 +140,6 @@ void OnCommand(HWND window, WORD id, WORD code) {
 }
 
 } // namespace
-
-void UpdateStatusLine(HWND window) {
-    char text[kPathBufferSize];
-    FormatStatusLine(g_app.minutesElapsed, g_app.intervalCeiling, text, sizeof text);
-    SetWindowTextA(GetDlgItem(window, IDC_STATUS), text);
-}
-
-void RestartCounter(HWND window) {
-    g_app.minutesElapsed = 0;
-    RestartCounting(&g_app.counterClock, UptimeMilliseconds());
-    UpdateStatusLine(window);
-}
-
-void RefreshTray(HWND window) {
-    char text[kNumberBufferSize];
-    const int32_t interval = ReadInterval(window, text);
-    const bool smokeAllowed = IsWindowEnabled(GetDlgItem(window, IDC_SMOKE)) != FALSE;
-    char tip[sizeof g_app.trayTip];
-    FormatTrayTip(smokeAllowed, g_app.minutesElapsed, interval, tip, sizeof tip);
-    ShowTrayState(smokeAllowed, tip);
-}
-
-void ResetControls(HWND window) {
-    Enable(window, IDC_SMOKE, true);
-    Enable(window, IDC_CHEAT, false);
-    Enable(window, IDC_INTERVAL, true);
-}
 
 // Returns FALSE for every message, handled or not, so the dialog manager never sets a
 // default focus and every message also reaches the default handling.

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/Product.h"
+#include "common/Product.h"
 
 void FormatTrayTip(bool smokeAllowed, uint32_t minutesElapsed, int32_t interval, char* buffer, size_t size) {
     if (smokeAllowed) {

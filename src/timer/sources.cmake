@@ -1,5 +1,4 @@
 list(APPEND QUELLAR_CORE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntervalRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CounterClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrayText.cpp)
@@ -7,6 +6,7 @@ list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BulkSmoke.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ConfirmPause.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MinuteTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UptimeClock.cpp)

@@ -21,11 +21,11 @@
 
 #include "FixedClock.h"
 #include "Harness.h"
+#include "app/AppState.h"
 #include "history/DataFileFormat.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "timer/IntervalRules.h"
 
 namespace {

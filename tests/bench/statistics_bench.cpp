@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 
 namespace {
 

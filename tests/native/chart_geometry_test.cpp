@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "history/ChartGeometry.h"
+#include "stats/ChartGeometry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The history's record store: order kept across its growth, moves and clearing.
 #include <gtest/gtest.h>
 
-#include "history/HistoryRecords.h"
+#include "common/HistoryRecords.h"
 
 TEST(HistoryRecords, KeepsEveryRecordInOrderAcrossGrowthMovesAndClearing) {
     HistoryRecords records;

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "common/NumberText.h"
 #include "timer/IntervalRules.h"
-#include "timer/NumberText.h"
 
 namespace {
 

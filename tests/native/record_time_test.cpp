@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "history/RecordTime.h"
+#include "common/RecordTime.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "history/DataFileFormat.h"
-#include "history/Statistics.h"
+#include "stats/ChartGeometry.h"
+#include "stats/Statistics.h"
 
 namespace {
 

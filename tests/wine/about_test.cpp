@@ -10,8 +10,8 @@
 #include "about/AboutBox.h"
 #include "about/ReferrerPage.h"
 #include "about/WebSite.h"
+#include "app/AppState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Centring.h"
 
 namespace {

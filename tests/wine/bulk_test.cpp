@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Centring.h"
 #include "timer/IntervalRules.h"
 #include "timer/MainWindow.h"

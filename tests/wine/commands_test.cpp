@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "timer/ConfirmPause.h"
 #include "timer/MainWindow.h"
 

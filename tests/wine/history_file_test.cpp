@@ -13,13 +13,13 @@
 #include "FixedClock.h"
 #include "Harness.h"
 #include "HistoryTexts.h"
+#include "app/AppState.h"
 #include "history/DataPaths.h"
 #include "history/DocumentsFolder.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
-#include "history/LocalClock.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
+#include "shell/LocalClock.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "links/LinkLocations.h"
 #include "links/LinksDialog.h"
 #include "links/ShellLinks.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
-#include "res/resource.h"
+#include "app/AppState.h"
 #include "history/HistoryList.h"
-#include "shell/AppState.h"
+#include "res/resource.h"
 #include "timer/MainWindow.h"
 
 #include <commctrl.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "history/StatisticsCharts.h"
+#include "stats/StatisticsCharts.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "FixedClock.h"
 #include "Harness.h"
+#include "app/AppState.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
-#include "history/LocalClock.h"
-#include "history/Statistics.h"
-#include "history/StatisticsCharts.h"
-#include "history/StatisticsWindow.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
+#include "shell/LocalClock.h"
+#include "stats/Statistics.h"
+#include "stats/StatisticsCharts.h"
+#include "stats/StatisticsWindow.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "timer/MainWindow.h"
 #include "timer/MinuteTimer.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "timer/MainWindow.h"
 #include "timer/MinuteTimer.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
 #include "timer/UptimeClock.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "app/AppState.h"
 #include "history/DocumentsFolder.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 #include "shell/Tray.h"
 
 namespace {

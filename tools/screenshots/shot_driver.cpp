@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppState.h"
 #include "res/resource.h"
-#include "shell/AppState.h"
 
 namespace {
 

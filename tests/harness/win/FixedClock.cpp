@@ -2,7 +2,7 @@
 // object of the exe, it comes before the program's library, whose own clock is then never used.
 #include "FixedClock.h"
 
-#include "history/LocalClock.h"
+#include "shell/LocalClock.h"
 
 namespace qt {
 

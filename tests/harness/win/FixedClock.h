@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "history/RecordTime.h"
+#include "common/RecordTime.h"
 
 namespace qt {
 

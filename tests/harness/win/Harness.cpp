@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "res/resource.h"
-#include "shell/AppState.h"
+#include "app/AppState.h"
 #include "history/DocumentsFolder.h"
+#include "res/resource.h"
 #include "timer/MainWindow.h"
 
 namespace qt {

@@ -1,0 +1,4 @@
+# Start-up: AppState, the one program-wide record. WinMain (Main.cpp) is in neither list, so
+# that the in-process tests can link everything else.
+list(APPEND QUELLAR_WIN32_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AppState.cpp)

@@ -1,0 +1,11 @@
+# Window-free helpers that several subsystems share: number reading, the records and their times.
+list(APPEND QUELLAR_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordTime.cpp)
+# The product throws nothing: without unwinding tables, objects with destructors pull in no
+# exception runtime (which would triple the size of the exe).
+set_source_files_properties(
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordTime.cpp
+  PROPERTIES COMPILE_OPTIONS -fno-exceptions)

@@ -1,0 +1,36 @@
+// The history's part of the program-wide record: the records, the documents folder, what the
+// data file holds of them, and the starting interval that the load works out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/HistoryRecords.h"
+#include "common/Product.h"
+#include "history/DataFileFormat.h"
+
+// The data file's end where this run's load or last append left it, ready for more records:
+// its length and last bytes. An append that finds them unchanged need not read the file again.
+struct DataFileMark {
+    bool set;
+    uint64_t size;
+    unsigned char last[4]; // every record ends in at least four bytes of its own
+    unsigned long lastLength;
+};
+
+struct HistoryState {
+    int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
+    int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
+    HistoryRecords history;             // the history: every record loaded or made, in order
+    int32_t nextEntryNumber = 1;        // number of the next history row
+    char documentsPath[kPathBufferSize] = {}; // the user's documents folder
+    bool documentsValid = false;        // documentsPath came from the registry and exists
+    size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
+    ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
+    DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
+    bool saveFailureShown = false;      // the user was asked about the saves that keep failing
+    void (*changed)() = nullptr;        // told after every change of the records (the Statistics window follows)
+};
+
+// The history's part of AppState (app/AppState.h), which holds the one instance.
+extern HistoryState& g_history;

@@ -1,0 +1,43 @@
+// The application shell's part of the program-wide record: the module, the main window, the
+// icons and the notification icon as last handed to the shell; the private window messages.
+#pragma once
+
+#include <windows.h>
+
+// The notification icon record in its second, 488-byte form, which adds the balloon. Every
+// call uses this form, so the shell always gets the size it was told. Passed to
+// Shell_NotifyIconA through a cast.
+struct TrayIconRecord {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    CHAR szTip[128];
+    DWORD dwState;
+    DWORD dwStateMask;
+    CHAR szInfo[256];
+    UINT uTimeout;
+    CHAR szInfoTitle[64];
+    DWORD dwInfoFlags;
+};
+
+// Private window messages.
+constexpr UINT WM_TRAYNOTIFY = 0x8001;   // the notification icon's callback
+constexpr UINT WM_REFRESHLINKS = 0x8002; // the Links dialog brings its boxes up to date
+constexpr UINT TRAY_ICON_ID = 0x01010101;
+
+struct ShellState {
+    HINSTANCE instance = nullptr;       // module holding the resources
+    HWND mainWindow = nullptr;          // the main window
+    HICON appIcon = nullptr;            // IDI_APP, for dialogs and the notification icon
+    HICON dueIcon = nullptr;            // IDI_DUE, the notification icon while Smoke! is allowed
+    TrayIconRecord trayIcon = {};       // the record last handed to the shell (hWnd null before the first add)
+    bool trayShowsDue = false;          // the icon and tip that the next add or update shows
+    char trayTip[128] = {};
+    bool balloonsOn = true;             // the icon's balloon when the wait is over
+};
+
+// The shell's part of AppState (app/AppState.h), which holds the one instance.
+extern ShellState& g_shell;

@@ -1,0 +1,58 @@
+// The main window's controls as the interval rules and the commands see them: the interval
+// box, the three controls' states, the status line, and the notification icon that follows them.
+#include "timer/MainControls.h"
+
+#include <cstdio>
+
+#include "common/NumberText.h"
+#include "history/HistoryState.h"
+#include "res/resource.h"
+#include "shell/ShellState.h"
+#include "shell/Tray.h"
+#include "timer/IntervalRules.h"
+#include "timer/TimerState.h"
+#include "timer/TrayText.h"
+#include "timer/UptimeClock.h"
+
+void EnableControl(HWND window, int control, bool enabled) {
+    EnableWindow(GetDlgItem(window, control), enabled ? TRUE : FALSE);
+}
+
+int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
+    text[0] = '\0';
+    GetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text, kNumberBufferSize);
+    return ReadNumberText(text);
+}
+
+void WriteInterval(HWND window, int32_t interval) {
+    char text[kNumberBufferSize];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
+    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+}
+
+void UpdateStatusLine(HWND window) {
+    char text[kPathBufferSize];
+    FormatStatusLine(g_timer.minutesElapsed, g_history.intervalCeiling, text, sizeof text);
+    SetWindowTextA(GetDlgItem(window, IDC_STATUS), text);
+}
+
+void RestartCounter(HWND window) {
+    g_timer.minutesElapsed = 0;
+    RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
+    UpdateStatusLine(window);
+}
+
+void RefreshTray(HWND window) {
+    char text[kNumberBufferSize];
+    const int32_t interval = ReadInterval(window, text);
+    const bool smokeAllowed = IsWindowEnabled(GetDlgItem(window, IDC_SMOKE)) != FALSE;
+    char tip[sizeof g_shell.trayTip];
+    FormatTrayTip(smokeAllowed, g_timer.minutesElapsed, interval, tip, sizeof tip);
+    ShowTrayState(smokeAllowed, tip);
+}
+
+void ResetControls(HWND window) {
+    EnableControl(window, IDC_SMOKE, true);
+    EnableControl(window, IDC_CHEAT, false);
+    EnableControl(window, IDC_INTERVAL, true);
+}
