@@ -1,3 +1,5 @@
+# The shared services: the notification icon, the balloon setting, dressing, centring, resize
+# layout, Explorer and the local clock.
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Centring.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResizeLayout.cpp)

@@ -1,3 +1,5 @@
+# The interval timer: the main window and its controls, the interval rules, the counter's clock,
+# the menu commands and Bulk Smoke.
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/IntervalRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CounterClock.cpp
