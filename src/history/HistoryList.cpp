@@ -101,6 +101,17 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, 
     TellChanged();
 }
 
+void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minutes, RecordTime time) {
+    if (!g_history.history.Insert(index, {minutes, time, kind, true})) {
+        return;
+    }
+    ++g_history.nextEntryNumber;
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    ShowRecordCount(list);
+    SelectAndFocus(list, static_cast<int>(g_history.history.Count()) - 1);
+    TellChanged();
+}
+
 HistoryBatch BeginHistoryBatch(HWND window) {
     return {GetDlgItem(window, IDC_HISTORY), static_cast<int>(g_history.history.Count())};
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/EntryKind.h"
@@ -27,6 +28,10 @@ HistoryBatch BeginHistoryBatch(HWND window);
 void AddHistoryBatchEntry(const HistoryBatch& batch, EntryKind kind, int32_t minutes, bool loaded,
                           RecordTime time = kNoTime);
 void EndHistoryBatch(const HistoryBatch& batch);
+
+// Puts a record that the data file already holds before the record at `index`, as a loaded
+// row (">"); the rows after it move down one, and the newest row stays the selected one.
+void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minutes, RecordTime time);
 
 // Removes every record and numbers the next one 1 again; no record is then one that a save of
 // this run has written. The data file is not touched.

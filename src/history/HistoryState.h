@@ -9,15 +9,6 @@
 #include "common/Product.h"
 #include "history/DataFileFormat.h"
 
-// The data file's end where this run's load or last append left it, ready for more records:
-// its length and last bytes. An append that finds them unchanged need not read the file again.
-struct DataFileMark {
-    bool set;
-    uint64_t size;
-    unsigned char last[4]; // every record ends in at least four bytes of its own
-    unsigned long lastLength;
-};
-
 struct HistoryState {
     int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
@@ -29,6 +20,9 @@ struct HistoryState {
     ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
     DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
+    unsigned exploreAsked = 0;          // Explore was asked since the last good save: bit 0 the data file, bit 1 the cuts file
+    bool wholeHistoryOwed = false;      // a data file that this run created could not be filled, nor removed
+    bool finalSaveDeclined = false;     // the user gave up a save at the program's end: later ones ask nothing
     void (*changed)() = nullptr;        // told after every change of the records (the Statistics window follows)
 };
 

@@ -44,7 +44,7 @@ else
     fail "wrestool found no icon group 108"
 fi
 
-# The manifest (type 24, id 1): asInvoker, the supported systems, common controls 6.
+# The manifest (type 24, id 1): asInvoker, the supported systems, UTF-8, common controls 6.
 if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "$work/manifest.xml" ]; then
     if command -v xmllint >/dev/null; then
         xmllint --noout "$work/manifest.xml" || fail "the manifest is not well-formed XML"
@@ -52,7 +52,8 @@ if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "
     for needle in 'requestedExecutionLevel level="asInvoker" uiAccess="false"' \
                   'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
                   'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"' \
-                  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+                  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
+                  '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>'; do
         tr -s ' \n' ' ' <"$work/manifest.xml" | grep -qF "$needle" || fail "the manifest lacks $needle"
     done
 else
