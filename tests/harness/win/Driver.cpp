@@ -165,7 +165,7 @@ QuellarProcess::~QuellarProcess() {
 }
 
 bool QuellarProcess::Start(const std::string& exeName, const std::string& arguments) {
-    std::string exe = ExeFolder() + "\\" + exeName;
+    std::string exe = exeName.find(':') != std::string::npos ? exeName : ExeFolder() + "\\" + exeName;
     std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     job_ = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};

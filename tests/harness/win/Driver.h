@@ -29,8 +29,8 @@ public:
     QuellarProcess(const QuellarProcess&) = delete;
     QuellarProcess& operator=(const QuellarProcess&) = delete;
 
-    // Starts the exe (by default Quellar.exe beside this test) in a job that ends it when
-    // the test process dies.
+    // Starts the exe (by default Quellar.exe beside this test; a name with a drive is a full
+    // path) in a job that ends it when the test process dies.
     bool Start(const std::string& exeName = "Quellar.exe", const std::string& arguments = "");
     DWORD Pid() const { return pid_; }
     bool Running() const;
