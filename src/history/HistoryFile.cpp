@@ -149,25 +149,38 @@ uint64_t WriteTimeOf(HANDLE file) {
     return static_cast<uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
 }
 
-// Gives the file the present time as its last write time, set by this program: closing the
-// handle then leaves that time alone, so that the next append can tell the file as this one
-// left it from a file that another program wrote since.
-void StampWriteTime(HANDLE file) {
+// Gives the file the present time as its last write time, set by this program, and gives that
+// time back: closing the handle then leaves it alone, so that the next append can tell the file
+// as this one left it from a file that another program wrote since. A file system that keeps
+// coarser times gives back another, and the next append then reads the file to plan.
+uint64_t StampWriteTime(HANDLE file) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
-    SetFileTime(file, nullptr, nullptr, &now);
+    if (!SetFileTime(file, nullptr, nullptr, &now)) {
+        return 0;
+    }
+    return static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
 }
 
-// Remembers the file's end as it is now: its length, write time and up to four last bytes,
+// Remembers the file's end: its length, its write time and its last bytes (`last`, up to four),
 // and where the last append's own bytes began (`size` itself when there was none).
-void MarkEnd(HANDLE file, uint64_t size, uint64_t appendBegin) {
+void MarkEnd(uint64_t size, uint64_t writeTime, const void* last, DWORD lastLength, uint64_t appendBegin) {
     DataFileMark& mark = g_history.dataFileMark;
-    const DWORD length = size < sizeof mark.last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof mark.last);
+    mark.set = true;
     mark.size = size;
-    mark.writeTime = WriteTimeOf(file);
-    mark.lastLength = length;
+    mark.writeTime = writeTime;
+    mark.lastLength = lastLength;
+    std::memcpy(mark.last, last, lastLength);
     mark.appendBegin = appendBegin;
-    mark.set = ReadAllAt(file, size - length, mark.last, length);
+}
+
+// The same for the file as a load found it, reading its last bytes.
+void MarkEndOf(HANDLE file, uint64_t size) {
+    unsigned char last[sizeof g_history.dataFileMark.last];
+    const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
+    if (ReadAllAt(file, size - length, last, length)) {
+        MarkEnd(size, WriteTimeOf(file), last, length, size);
+    }
 }
 
 // Whether the file is provably as the mark left it, so that records go straight on at its end.
@@ -335,15 +348,18 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     g_history.dataFileMark.set = false;
     const size_t lineEndLength = std::strlen(plan.lineEnd);
     if (ok) {
-        ok = CutTo(file, plan.writeAt) && WriteAllAt(file, plan.writeAt, plan.lineEnd, lineEndLength) &&
+        ok = (plan.writeAt == plan.size || CutTo(file, plan.writeAt)) &&
+             WriteAllAt(file, plan.writeAt, plan.lineEnd, lineEndLength) &&
              WriteAllAt(file, plan.writeAt + lineEndLength, records.Data(), records.Size());
         if (!ok) {
             CutTo(file, plan.writeAt);
         }
     }
     if (ok) {
-        StampWriteTime(file);
-        MarkEnd(file, plan.writeAt + lineEndLength + records.Size(), plan.writeAt);
+        // Every record ends in at least four bytes of its own.
+        const DWORD lastLength = sizeof g_history.dataFileMark.last;
+        MarkEnd(plan.writeAt + lineEndLength + records.Size(), StampWriteTime(file),
+                records.Data() + records.Size() - lastLength, lastLength, plan.writeAt);
     }
     if (!CloseHandle(file) && ok) {
         // The close may have lost what the writes had buffered.
@@ -403,7 +419,7 @@ void LoadHistory(HWND window) {
     }
     EndHistoryBatch(batch);
     if (status == RecordStatus::End && reader.RecordsEnd() == reader.Offset()) {
-        MarkEnd(file, reader.Offset(), reader.Offset()); // appends can go straight on at the end
+        MarkEndOf(file, reader.Offset()); // appends can go straight on at the end
     }
     CloseHandle(file);
     if (status != RecordStatus::End) {
