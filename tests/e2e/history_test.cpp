@@ -308,12 +308,13 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
 
 // Ends that the C runtime or a crash may leave: two starts later, no corruption and every record.
 TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
-    struct Case { const char* what; std::string stored; Rows loaded; };
+    struct Case { const char* what; std::string stored; Rows loaded; std::string cut; };
     const Case cases[] = {
         {"a final Ctrl-Z, as copy a+b leaves it", "200\r\nS\r\n130\r\nC\r\n\x1a",
-         {{">1", "200m", "Smoke"}, {">2", "130m", "Cheat"}}},
-        {"a lone minutes line", "200\r\nS\r\n130\r\n", {{">1", "200m", "Smoke"}}},
-        {"half a record and NUL bytes", std::string("200\r\nS\r\n13\0\0\0", 13), {{">1", "200m", "Smoke"}}},
+         {{">1", "200m", "Smoke"}, {">2", "130m", "Cheat"}}, "\x1a"},
+        {"a lone minutes line", "200\r\nS\r\n130\r\n", {{">1", "200m", "Smoke"}}, "130\r\n"},
+        {"half a record and NUL bytes", std::string("200\r\nS\r\n13\0\0\0", 13), {{">1", "200m", "Smoke"}},
+         std::string("13\0\0\0", 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,10 +337,14 @@ TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
             run.ExitThroughTheMenu();
             expected.push_back({">" + std::to_string(expected.size() + 1), first ? "7m" : "1m", first ? "Smoke" : "Cheat"});
         }
-        // Bytes cut from the end are kept in the backup, with the file as the append found it.
-        if (c.loaded.size() == 1) {
-            EXPECT_EQ(Bytes(data + ".old.txt"), c.stored);
-        }
+        // Bytes cut from the end are kept in the cuts file, under a line with the time of the
+        // cut; there is no corruption, so no backup.
+        const std::string cuts = Bytes(data + ".cuts.txt");
+        const std::string header = "--- cut from the end of Quellar.dta ";
+        EXPECT_EQ(cuts.substr(0, header.size()), header);
+        EXPECT_EQ(cuts.size(), header.size() + 22 + 2 + c.cut.size() + 2);
+        EXPECT_EQ(cuts.substr(cuts.size() - c.cut.size() - 4), "\r\n" + c.cut + "\r\n");
+        EXPECT_EQ(GetFileAttributesA((data + ".old.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     }
 }
 

@@ -227,6 +227,12 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
         if (difference.find("hkcu\\software\\wine\\temporary system parameters") != std::string::npos) {
             continue;
         }
+        // Wine records the code page of the fonts it set up last, and Quellar's (UTF-8) is not
+        // the prefix's default one: Wine's own keys again.
+        if (difference.find("hkcu\\software\\wine\\fonts : ") != std::string::npos ||
+            difference.find("\\hardware profiles\\current\\software\\fonts : ") != std::string::npos) {
+            continue;
+        }
         EXPECT_TRUE(want.count(difference)) << "unexpected: " << difference;
     }
     const Snapshot after = Snap();
