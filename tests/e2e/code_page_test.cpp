@@ -4,7 +4,6 @@
 // shortcut that points to the exe. This driver, like Quellar, takes UTF-8 as its code page.
 #include <windows.h>
 #include <objbase.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -18,40 +17,6 @@ namespace {
 
 // "Δοκιμή", in UTF-8: no character of it is in the Western code page.
 const std::string kGreek = "\xCE\x94\xCE\xBF\xCE\xBA\xCE\xB9\xCE\xBC\xCE\xAE";
-
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size() + 1, L'\0');
-    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0],
-                                                        static_cast<int>(wide.size())) - 1));
-    return wide;
-}
-
-void SetFolderValue(const char* key, const char* name, const std::string& folder) {
-    HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS);
-    RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(handle);
-}
-
-std::string LinkTarget(const std::string& linkPath) {
-    std::string target;
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&link)))) {
-        return target;
-    }
-    IPersistFile* persist = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-        char path[MAX_PATH] = {};
-        if (SUCCEEDED(persist->Load(Wide(linkPath).c_str(), 0)) && SUCCEEDED(link->GetPath(path, sizeof path, nullptr, 0))) {
-            target = path;
-        }
-        persist->Release();
-    }
-    link->Release();
-    return target;
-}
 
 // The stand-in's log, once it holds at least `count` lines.
 std::vector<std::string> Launches(const std::string& log, size_t count) {
@@ -67,24 +32,6 @@ std::vector<std::string> Launches(const std::string& log, size_t count) {
         }
     }
     return lines;
-}
-
-HWND WaitForDialogWith(const qt::QuellarProcess& quellar, int control) {
-    for (int i = 0; i < 250; ++i, Sleep(20)) {
-        for (HWND window : quellar.Windows()) {
-            if (GetDlgItem(window, control) && IsWindowVisible(window)) {
-                return window;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void WaitGone(HWND window) {
-    for (int i = 0; i < 250 && IsWindow(window); ++i) {
-        Sleep(20);
-    }
-    EXPECT_FALSE(IsWindow(window));
 }
 
 TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
@@ -105,8 +52,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     const std::string data = documents + "\\[velloran]QuellarData\\Quellar.dta";
     ASSERT_TRUE(qt::WriteFileBytes(data, "200\r\nS\r\n"));
     qt::SetDocumentsValue(documents);
-    SetFolderValue(qt::kShellFoldersKey, "Desktop", desktop);
-    SetFolderValue(qt::kUserShellFoldersKey, "Desktop", desktop);
+    qt::SetShellFolder("Desktop", desktop);
     SetEnvironmentVariableA("TEMP", temp.c_str());
     const std::string log = base + "\\launches.log";
     SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log.c_str());
@@ -149,7 +95,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
 
     // The Links dialog finds the desktop folder and makes a shortcut to the exe there.
     quellar.PostCommand(ID_LINKS);
-    HWND links = WaitForDialogWith(quellar, IDC_PROCESS);
+    HWND links = qt::WaitForDialogWith(quellar, IDC_PROCESS);
     ASSERT_NE(links, nullptr);
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(links, IDC_USER_DESKTOP)));
     PostMessageA(GetDlgItem(links, IDC_USER_DESKTOP), BM_CLICK, 0, 0);
@@ -160,8 +106,8 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     // The refresh after Process recognises the new shortcut as one to this exe.
     EXPECT_EQ(SendMessageA(GetDlgItem(links, IDC_USER_DESKTOP), BM_GETCHECK, 0, 0), BST_CHECKED);
     PostMessageA(GetDlgItem(links, IDOK), BM_CLICK, 0, 0);
-    WaitGone(links);
-    EXPECT_EQ(LinkTarget(desktop + "\\Quellar.lnk"), exe);
+    qt::WaitGone(links);
+    EXPECT_EQ(qt::LinkTarget(desktop + "\\Quellar.lnk"), exe);
 
     quellar.PostCommand(ID_EXIT);
     ASSERT_TRUE(quellar.AnswerBox("Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?",
