@@ -375,4 +375,41 @@ TEST(History, AKilledQuellarLosesNoRow) {
     next.ExpectEnded();
 }
 
+// A corrupt file of 48 MB is copied to the backup at the start; a kill while the copy is made,
+// at the first sign of it, leaves the earlier backup or the whole new one, never a part.
+TEST(History, AKillDuringTheBackupCopyLeavesAWholeBackup) {
+    const std::string documents = NewFolderPath("big");
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    const std::string backup = data + ".old.txt";
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    std::string corrupt = "200\r\nS\r\n300\r\nSmoke\r\n";
+    corrupt.append(48 << 20, 'x');
+    WriteBytes(data, corrupt);
+    WriteBytes(backup, "an earlier backup");
+    qt::SetDocumentsValue(documents);
+
+    qt::QuellarProcess quellar;
+    ASSERT_TRUE(quellar.Start());
+    bool copying = false;
+    for (DWORD start = GetTickCount(); !copying && GetTickCount() - start < 10000;) {
+        WIN32_FILE_ATTRIBUTE_DATA info;
+        copying = GetFileAttributesA((backup + ".part").c_str()) != INVALID_FILE_ATTRIBUTES ||
+                  (GetFileAttributesExA(backup.c_str(), GetFileExInfoStandard, &info) && info.nFileSizeLow != 17);
+    }
+    ASSERT_TRUE(copying) << "no copy was seen";
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, quellar.Pid());
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    CloseHandle(process);
+    DWORD code = 0;
+    ASSERT_TRUE(quellar.WaitExit(10000, &code));
+
+    std::string kept;
+    ASSERT_TRUE(qt::ReadFileBytes(backup, &kept));
+    EXPECT_TRUE(kept == "an earlier backup" || kept == corrupt) << "a backup of " << kept.size() << " bytes";
+    EXPECT_EQ(Bytes(data), corrupt);
+}
+
 } // namespace
