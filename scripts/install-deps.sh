@@ -26,7 +26,6 @@ have python3 || need+=(python3)
 have zip || need+=(zip)
 have unzip || need+=(unzip)
 have makensis || need+=(nsis)
-[ -x /usr/bin/python3 ] || need+=(python3)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
