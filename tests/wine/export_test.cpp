@@ -84,18 +84,19 @@ void CALLBACK AnswerWhenSettled(HWND, UINT, UINT_PTR timer, DWORD) {
     qt::PostClick(g_dialog, IDOK);
 }
 
-// A Windows path for a folder that the script around the test named (on the Linux side, which
-// Wine shows as drive Z:), or a fresh folder of the prefix.
-std::string OutputFolder() {
-    const char* folder = std::getenv("QUELLAR_EXPORT_DIR");
-    if (folder == nullptr || *folder == '\0') {
-        return qt::MakeTempFolder("export");
-    }
-    std::string path = std::string("Z:") + folder;
+// A folder of the Linux side, which Wine shows as drive Z:.
+std::string WindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
     for (char& c : path) {
         c = c == '/' ? '\\' : c;
     }
     return path;
+}
+
+// The folder that the script around the test named, or a fresh folder of the prefix.
+std::string OutputFolder() {
+    const char* folder = std::getenv("QUELLAR_EXPORT_DIR");
+    return folder == nullptr || *folder == '\0' ? qt::MakeTempFolder("export") : WindowsPath(folder);
 }
 
 class ExportTest : public testing::Test {
@@ -197,6 +198,67 @@ TEST_F(ExportTest, AFailedWriteLeavesTheChosenFileAsItWas) {
     EXPECT_EQ(Read(target), "an earlier export\r\n");
     EXPECT_EQ(Listing(folder), "history.csv;");
     EXPECT_EQ(Read(dataFile), kDataFile);
+}
+
+// ---- A disk that fills up (mounted for this test by the history's fixture) -----------------
+
+class ExportOnFullDiskTest : public ExportTest {
+protected:
+    void SetUp() override {
+        const char* mounts = std::getenv("QUELLAR_HISTORY_MOUNTS");
+        disk = mounts ? WindowsPath(mounts) + "\\full" : "";
+        if (disk.empty() || !qt::FileExists(WindowsPath(mounts) + "\\ready")) {
+            if (std::getenv("QUELLAR_REQUIRE_MOUNTS")) {
+                FAIL() << "no small file systems mounted, and QUELLAR_REQUIRE_MOUNTS is set";
+            }
+            GTEST_SKIP() << "no small file systems mounted (the ctest fixture mounts them when run as root)";
+        }
+        ExportTest::SetUp();
+    }
+    // Fills the disk to its last byte.
+    void Fill() {
+        HANDLE filler = CreateFileA((disk + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(filler, INVALID_HANDLE_VALUE);
+        std::string block(4096, 'f');
+        DWORD written = 0;
+        while (WriteFile(filler, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
+        }
+        while (WriteFile(filler, block.data(), 1, &written, nullptr) && written > 0) {
+        }
+        CloseHandle(filler);
+    }
+    std::string disk;
+};
+
+// The file is begun but cannot be finished: nothing part-written takes the chosen name, and an
+// earlier file of that name stays whole.
+TEST_F(ExportOnFullDiskTest, AWriteCutShortLeavesNothingHalfWritten) {
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "an earlier file of that name" : "a new name");
+        const std::string folder = disk + "\\export";
+        DeleteFileA((disk + "\\filler").c_str());
+        CreateDirectoryA(folder.c_str(), nullptr);
+        const std::string target = folder + "\\history.csv";
+        DeleteFileA(target.c_str());
+        if (earlier) {
+            ASSERT_TRUE(qt::WriteFileBytes(target, "an earlier export\r\n"));
+        }
+        Fill();
+        {
+            qt::BoxScript boxes;
+            if (earlier) {
+                boxes.Expect({"File already exists.\nDo you want to replace it?", MB_ICONWARNING | MB_YESNO, IDYES, "Error"});
+            }
+            boxes.Expect({"ERROR - could not export history data to '" + target + "'.", MB_ICONWARNING | MB_OK, IDOK});
+            Export(boxes, target);
+            boxes.Finish();
+        }
+        EXPECT_EQ(Listing(folder), earlier ? "history.csv;" : "");
+        if (earlier) {
+            EXPECT_EQ(Read(target), "an earlier export\r\n");
+        }
+    }
+    DeleteFileA((disk + "\\filler").c_str());
 }
 
 } // namespace
