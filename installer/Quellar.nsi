@@ -50,6 +50,7 @@ Var endedQuellar ; 1 once setup has asked a running Quellar to end
 !define MUI_UNICON "${STAGE}/Quellar.ico"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+!define MUI_WELCOMEPAGE_TEXT "Setup will install Quellar ${VERSION} for you alone, in your own programs folder: it needs no administrator.$\r$\n$\r$\nIf Quellar is running, it is asked to end first, and saves your history as it ends. Your history and your choices are kept.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENCE.txt"
 !insertmacro MUI_PAGE_COMPONENTS

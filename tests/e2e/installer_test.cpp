@@ -227,4 +227,46 @@ TEST_F(InstallerTest, InstallUpgradeAndUninstallSilently) {
     EXPECT_EQ(Data(), history);
 }
 
+// The wizard as a user meets it, every page taken with its default: no Startup shortcut, and
+// Quellar started at the end.
+TEST_F(InstallerTest, TheWizardStartsQuellarAtTheEnd) {
+    qt::QuellarProcess setup;
+    ASSERT_TRUE(setup.Start("Quellar-setup.exe"));
+    bool runOffered = false;
+    const DWORD start = GetTickCount();
+    while (setup.Running() && GetTickCount() - start < 60000) {
+        for (HWND window : setup.Windows()) {
+            HWND next = GetDlgItem(window, IDOK); // Next, I Agree, Install and Finish in turn
+            if (!IsWindowVisible(window) || !next || !IsWindowEnabled(next)) {
+                continue;
+            }
+            // The last page offers to start Quellar (the box ticked), and to show the guide.
+            for (HWND page = FindWindowExA(window, nullptr, "#32770", nullptr); page;
+                 page = FindWindowExA(window, page, "#32770", nullptr)) {
+                if (HWND run = GetDlgItem(page, 1203)) {
+                    runOffered = true;
+                    EXPECT_EQ(qt::RemoteText(run), "Start Quellar now");
+                    EXPECT_EQ(SendMessageA(run, BM_GETCHECK, 0, 0), BST_CHECKED);
+                }
+            }
+            PostMessageA(next, BM_CLICK, 0, 0);
+        }
+        Sleep(300);
+    }
+    DWORD code = 99;
+    ASSERT_TRUE(setup.WaitExit(1000, &code)) << "the wizard did not finish";
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(runOffered);
+    EXPECT_TRUE(qt::FileExists(exe));
+    EXPECT_EQ(LinkTarget(programsLink), exe);
+    EXPECT_FALSE(qt::FileExists(startupLink));
+    HWND main = AnyMainWindow(10000);
+    ASSERT_NE(main, nullptr) << "Quellar was not started at the end";
+    PostThreadMessageA(GetWindowThreadProcessId(main, nullptr), WM_QUIT, 0, 0);
+    for (int i = 0; i < 500 && IsWindow(main); ++i) {
+        Sleep(20);
+    }
+    EXPECT_FALSE(IsWindow(main));
+}
+
 } // namespace
