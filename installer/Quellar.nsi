@@ -99,8 +99,8 @@ Function ${prefix}EndRunningQuellar
                 Quit
             ${EndIf}
             System::Call 'kernel32::CloseHandle(p R5)'
+            StrCpy $R0 0 ; its windows are gone: look again from the start
         ${EndIf}
-        StrCpy $R0 0 ; its windows are gone: look again from the start
         Goto next
     done:
 FunctionEnd
