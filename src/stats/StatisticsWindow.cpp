@@ -91,10 +91,19 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
 
 // The places that the template gave the controls, from which every later size is worked out
 // (rather than from the last size, so that rounding never adds up).
+// The system may already have cut a window larger than the screen down to it, so the client
+// area that the controls were placed in is the template's own size, read from the template.
 void RememberLayout(HWND window) {
     StatisticsView& view = g_statistics.statistics;
     view.dpi = WindowDpi(window);
     GetClientRect(window, &view.client);
+    HRSRC found = FindResourceA(g_shell.instance, MAKEINTRESOURCEA(IDD_STATISTICS), reinterpret_cast<LPCSTR>(RT_DIALOG));
+    const auto* dialog = found ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(g_shell.instance, found)))
+                               : nullptr;
+    if (dialog) {
+        view.client = RECT{0, 0, dialog->cx, dialog->cy};
+        MapDialogRect(window, &view.client);
+    }
     int n = 0;
     for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
          child = GetWindow(child, GW_HWNDNEXT), ++n) {
@@ -173,6 +182,11 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         KeepDialogLayoutOnDpiChange(window);
         RememberLayout(window);
         FitWorkArea(window);
+        {
+            RECT client;
+            GetClientRect(window, &client);
+            FollowSize(window, client.right, client.bottom); // also when the system cut it already
+        }
         RefreshStatisticsWindow();
         break;
     case kDpiChangedMessage:
