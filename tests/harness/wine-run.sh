@@ -25,6 +25,14 @@ export DISPLAY=":$number"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 export QUELLAR_TEST_PREFIX=$prefix
 
+# QUELLAR_TEST_ZONE runs the exe in that time zone, and tells it the zone's present offset from
+# UTC as this machine's own time-zone rules give it ("-0300").
+if [ -n "${QUELLAR_TEST_ZONE:-}" ]; then
+    export TZ=$QUELLAR_TEST_ZONE
+    QUELLAR_ZONE_OFFSET=$(date +%z)
+    export QUELLAR_ZONE_OFFSET
+fi
+
 # QUELLAR_TEST_DPI runs the exe at another scale: Wine takes the DPI from LogPixels, read when
 # its server starts, so the server that set it stops before the run.
 if [ -n "${QUELLAR_TEST_DPI:-}" ]; then
