@@ -204,38 +204,28 @@ void Legend(Chart& chart, bool cut) {
     const int top = area.top + chart.Px(2);
     const int middle = top + chart.TextHeight() / 2;
     const int r = chart.Px(kMarkRadius);
+    // The kinds' marks, then the average's line and the cut mark, by their number.
+    static const char* const kNames[] = {"Smoke", "Cheat", "Bulk", "Average of the last 20", "Over a day"};
+    constexpr int kAverageEntry = kGapKinds;
+    const int entries = cut ? kAverageEntry + 2 : kAverageEntry + 1;
     int x = area.left + chart.Px(kInset);
-    // The sample's width before the name; false when the entry does not fit.
-    auto fits = [&](int sample, const char* name) {
-        return x + sample + chart.TextWidth(name) <= area.right - chart.Px(kInset);
-    };
-    auto name = [&](const char* text) {
-        chart.Label(text, x, top);
-        x += chart.TextWidth(text) + chart.Px(12);
-    };
-    static const char* const kNames[kGapKinds] = {"Smoke", "Cheat", "Bulk"};
-    for (int kind = 0; kind < kGapKinds; ++kind) {
-        const int sample = 2 * r + chart.Px(5);
-        if (!fits(sample, kNames[kind])) {
+    for (int entry = 0; entry < entries; ++entry) {
+        const int sample = entry < kGapKinds ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 10);
+        const int width = chart.TextWidth(kNames[entry]);
+        if (x + sample + width > area.right - chart.Px(kInset)) {
             return;
         }
-        Mark(chart, kind, x + r, middle);
+        if (entry < kGapKinds) {
+            Mark(chart, entry, x + r, middle);
+        } else if (entry == kAverageEntry) {
+            const int line = chart.Px(kAverageWidth);
+            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, kAverageColour);
+        } else {
+            CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
+        }
         x += sample;
-        name(kNames[kind]);
-    }
-    const char* average = "Average of the last 20";
-    if (!fits(chart.Px(20), average)) {
-        return;
-    }
-    const int line = chart.Px(kAverageWidth);
-    Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, kAverageColour);
-    x += chart.Px(20);
-    name(average);
-    const char* over = "Over a day";
-    if (cut && fits(chart.Px(10), over)) {
-        CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
-        x += chart.Px(10);
-        name(over);
+        chart.Label(kNames[entry], x, top);
+        x += width + chart.Px(12);
     }
 }
 
@@ -273,29 +263,30 @@ void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecord
 // One stretch of the average's line. Where the average is above the scale's top it runs along
 // the top row in the colour of the cut, so that the line never seems to sit on a value it has
 // left: the change of colour shows where it leaves the plot and where it comes back.
+void Stroke(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY) {
+    SelectObject(dc, pen);
+    MoveToEx(dc, fromX, fromY, nullptr);
+    LineTo(dc, toX, toY);
+}
+
 void AverageSegment(HDC dc, const GapGeometry& geometry, int x0, double a0, int x1, double a1, HPEN inside,
                     HPEN above) {
     const int top = geometry.plot.top;
-    auto stroke = [&](HPEN pen, int fromX, int fromY, int toX, int toY) {
-        SelectObject(dc, pen);
-        MoveToEx(dc, fromX, fromY, nullptr);
-        LineTo(dc, toX, toY);
-    };
     const bool above0 = geometry.Above(a0);
     const bool above1 = geometry.Above(a1);
     if (above0 == above1) {
-        stroke(above0 ? above : inside, x0, geometry.Y(a0), x1, geometry.Y(a1));
+        Stroke(dc, above0 ? above : inside, x0, geometry.Y(a0), x1, geometry.Y(a1));
         return;
     }
     // Where the line crosses the top, on the way out or back in.
     const double share = (geometry.scaleTop - a0) / (a1 - a0);
     const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
     if (above0) {
-        stroke(above, x0, top, cross, top);
-        stroke(inside, cross, top, x1, geometry.Y(a1));
+        Stroke(dc, above, x0, top, cross, top);
+        Stroke(dc, inside, cross, top, x1, geometry.Y(a1));
     } else {
-        stroke(inside, x0, geometry.Y(a0), cross, top);
-        stroke(above, cross, top, x1, top);
+        Stroke(dc, inside, x0, geometry.Y(a0), cross, top);
+        Stroke(dc, above, cross, top, x1, top);
     }
 }
 
