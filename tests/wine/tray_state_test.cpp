@@ -107,21 +107,8 @@ protected:
     HICON dueIcon = nullptr;
 };
 
-// The width of an icon's image, as the shell will find it.
-int IconWidth(HICON icon) {
-    ICONINFO info = {};
-    if (!GetIconInfo(icon, &info)) {
-        return 0;
-    }
-    BITMAP bitmap = {};
-    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return bitmap.bmWidth;
-}
-
 TEST_F(TrayStateTest, TheImageIsTheSizeThatTheShellShowsAndFollowsItsDpi) {
-    EXPECT_EQ(IconWidth(Image()), 16);
+    EXPECT_EQ(qt::IconWidth(Image()), 16);
     RECT frame = {};
     GetWindowRect(window, &frame);
     const struct {
@@ -144,7 +131,7 @@ TEST_F(TrayStateTest, TheImageIsTheSizeThatTheShellShowsAndFollowsItsDpi) {
         ASSERT_EQ(g_calls.size(), before + 1) << "one call hands the shell the new image";
         EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_MODIFY));
         EXPECT_EQ(g_calls.back().record.uFlags, static_cast<UINT>(NIF_ICON));
-        EXPECT_EQ(IconWidth(Image()), step.size);
+        EXPECT_EQ(qt::IconWidth(Image()), step.size);
         EXPECT_EQ(Image(), step.due ? g_app.trayDueImage : g_app.trayAppImage);
     }
     // The same DPI again, or a change of the displays that leaves it: the shell hears nothing.
@@ -157,7 +144,7 @@ TEST_F(TrayStateTest, TheImageIsTheSizeThatTheShellShowsAndFollowsItsDpi) {
     SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
     AddTrayIcon(false);
     EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_ADD));
-    EXPECT_EQ(IconWidth(g_calls.back().record.hIcon), 24);
+    EXPECT_EQ(qt::IconWidth(g_calls.back().record.hIcon), 24);
 }
 
 TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {

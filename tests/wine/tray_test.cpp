@@ -55,19 +55,6 @@ protected:
     NOTIFYICONDATAA probe = {};
 };
 
-// The width of an icon's image, as the shell will find it.
-int IconWidth(HICON icon) {
-    ICONINFO info = {};
-    if (!GetIconInfo(icon, &info)) {
-        return 0;
-    }
-    BITMAP bitmap = {};
-    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    return bitmap.bmWidth;
-}
-
 // Also run at 144 DPI (wine.tray_144dpi), where the shell shows small icons of 24 pixels.
 TEST_F(TrayTest, HandsTheShellTheImageAtTheSizeItShowsAtTheScreensDpi) {
     AddTrayIcon(true);
@@ -78,10 +65,10 @@ TEST_F(TrayTest, HandsTheShellTheImageAtTheSizeItShowsAtTheScreensDpi) {
         ASSERT_EQ(dpi, atoi(asked)) << "the run's DPI did not take";
     }
     EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), dpi * 16 / 96);
-    EXPECT_EQ(IconWidth(g_app.trayIcon.hIcon), GetSystemMetrics(SM_CXSMICON));
-    EXPECT_EQ(IconWidth(g_app.trayDueImage), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(qt::IconWidth(g_app.trayIcon.hIcon), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(qt::IconWidth(g_app.trayDueImage), GetSystemMetrics(SM_CXSMICON));
     // The application's own icon stays at the large size, for captions and the About box.
-    EXPECT_EQ(IconWidth(g_app.appIcon), GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(qt::IconWidth(g_app.appIcon), GetSystemMetrics(SM_CXICON));
     RemoveTrayIcon();
     EXPECT_EQ(g_app.trayAppImage, nullptr) << "the images go with the icon";
 }
