@@ -24,10 +24,26 @@ int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
     return ReadNumberText(text);
 }
 
+namespace {
+
+bool g_writingInterval = false;
+
+} // namespace
+
+void WriteIntervalText(HWND window, const char* text) {
+    g_writingInterval = true;
+    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+    g_writingInterval = false;
+}
+
 void WriteInterval(HWND window, int32_t interval) {
     char text[kNumberBufferSize];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
-    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+    WriteIntervalText(window, text);
+}
+
+bool WritingInterval() {
+    return g_writingInterval;
 }
 
 void UpdateStatusLine(HWND window) {
@@ -37,6 +53,7 @@ void UpdateStatusLine(HWND window) {
 }
 
 void RestartCounter(HWND window) {
+    ForgetTrayBalloon(); // a new wait begins
     g_timer.minutesElapsed = 0;
     RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
     UpdateStatusLine(window);
