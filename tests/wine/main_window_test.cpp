@@ -340,6 +340,14 @@ TEST_F(MainWindowTest, TheListFindsARowByItsTag) {
             << '"' << c.text << "\" flags " << c.flags << " from " << c.start;
     }
 
+    // The same search in the wide form, which another list may send.
+    NMLVFINDITEMW wide = {};
+    wide.hdr = {List(), static_cast<UINT_PTR>(IDC_HISTORY), static_cast<UINT>(LVN_ODFINDITEMW)};
+    wide.iStart = 0;
+    wide.lvfi.flags = LVFI_STRING;
+    wide.lvfi.psz = L"#12";
+    EXPECT_EQ(SendMessageA(window, WM_NOTIFY, IDC_HISTORY, reinterpret_cast<LPARAM>(&wide)), 11);
+
     // Typing into the focused list moves to the row that starts with what was typed, and not
     // to the first row.
     SelectAndTypeTag(3, "#7");
