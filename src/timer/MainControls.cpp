@@ -14,13 +14,33 @@
 #include "timer/TrayText.h"
 #include "timer/UptimeClock.h"
 
+HWND MainControl(HWND window, int control) {
+    MainControlHandles& known = g_timer.controls;
+    if (known.window != window) {
+        known = {window, GetDlgItem(window, IDC_INTERVAL), GetDlgItem(window, IDC_SMOKE), GetDlgItem(window, IDC_CHEAT),
+                 GetDlgItem(window, IDC_STATUS)};
+    }
+    switch (control) {
+    case IDC_INTERVAL:
+        return known.interval;
+    case IDC_SMOKE:
+        return known.smoke;
+    case IDC_CHEAT:
+        return known.cheat;
+    case IDC_STATUS:
+        return known.status;
+    default:
+        return GetDlgItem(window, control);
+    }
+}
+
 void EnableControl(HWND window, int control, bool enabled) {
-    EnableWindow(GetDlgItem(window, control), enabled ? TRUE : FALSE);
+    EnableWindow(MainControl(window, control), enabled ? TRUE : FALSE);
 }
 
 int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
     text[0] = '\0';
-    GetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text, kNumberBufferSize);
+    GetWindowTextA(MainControl(window, IDC_INTERVAL), text, kNumberBufferSize);
     return ReadNumberText(text);
 }
 
@@ -32,7 +52,7 @@ bool g_writingInterval = false;
 
 void WriteIntervalText(HWND window, const char* text) {
     g_writingInterval = true;
-    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+    SetWindowTextA(MainControl(window, IDC_INTERVAL), text);
     g_writingInterval = false;
 }
 
@@ -49,7 +69,7 @@ bool WritingInterval() {
 void UpdateStatusLine(HWND window) {
     char text[kPathBufferSize];
     FormatStatusLine(g_timer.minutesElapsed, g_history.intervalCeiling, text, sizeof text);
-    SetWindowTextA(GetDlgItem(window, IDC_STATUS), text);
+    SetWindowTextA(MainControl(window, IDC_STATUS), text);
 }
 
 void RestartCounter(HWND window) {
@@ -62,7 +82,7 @@ void RestartCounter(HWND window) {
 void RefreshTray(HWND window) {
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
-    const bool smokeAllowed = IsWindowEnabled(GetDlgItem(window, IDC_SMOKE)) != FALSE;
+    const bool smokeAllowed = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
     char tip[sizeof g_shell.trayTip];
     FormatTrayTip(smokeAllowed, g_timer.minutesElapsed, interval, tip, sizeof tip);
     ShowTrayState(smokeAllowed, tip);

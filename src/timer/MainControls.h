@@ -7,6 +7,9 @@
 
 #include "common/Product.h"
 
+// A control of the main window, as GetDlgItem finds it; the four that every minute uses are
+// looked up once per window.
+HWND MainControl(HWND window, int control);
 void EnableControl(HWND window, int control, bool enabled);
 
 // The interval has no variable: it is whatever the box holds, read afresh each time, into

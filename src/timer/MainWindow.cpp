@@ -58,13 +58,13 @@ bool TickRules(HWND window) {
     if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
         return false;
     }
-    const bool waitEnds = !IsWindowEnabled(GetDlgItem(window, IDC_SMOKE));
+    const bool waitEnds = !IsWindowEnabled(MainControl(window, IDC_SMOKE));
     ResetControls(window);
 
     // The box follows the counter; keep a caret that sat after the last digit after it.
     char counter[kNumberBufferSize];
     std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
-    HWND box = GetDlgItem(window, IDC_INTERVAL);
+    HWND box = MainControl(window, IDC_INTERVAL);
     DWORD start = 0;
     DWORD end = 0;
     SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -118,7 +118,7 @@ void OnPress(HWND window, EntryKind kind) {
 
     RestartCounter(window);
     RefreshTray(window);
-    SendMessageA(GetDlgItem(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
+    SendMessageA(MainControl(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
     StartTimerOrQuit(window);
     SavePendingHistory(window); // the new row reaches the file at once
 }
