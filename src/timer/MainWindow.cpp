@@ -8,6 +8,7 @@
 #include "history/HistoryList.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
+#include "shell/Dpi.h"
 #include "shell/Dress.h"
 #include "shell/LocalClock.h"
 #include "shell/Settings.h"
@@ -185,6 +186,15 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         HandleListNotify(window, header);
         break;
     }
+    case kDpiChangedMessage:
+        // The template scales the window and its controls; the list's columns and the
+        // notification icon's image follow here.
+        FollowHistoryListDpi(window, LOWORD(wParam));
+        FollowTrayDpi();
+        break;
+    case WM_DISPLAYCHANGE:
+        FollowTrayDpi();
+        break;
     case WM_QUERYENDSESSION:
         // Windows is ending the session: keep the history, and go without objecting.
         SaveHistory(window);
