@@ -26,6 +26,7 @@ have import || need+=(imagemagick)
 have python3 || need+=(python3)
 have zip || need+=(zip)
 have unzip || need+=(unzip)
+have makensis || need+=(nsis)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
