@@ -44,6 +44,7 @@ struct ShellState {
     char balloonText[256] = {};         // the balloon owed: not yet shown by a call that succeeded
     bool balloonOwed = false;
     bool balloonHanded = false;         // the shell took a balloon and has not said that it is gone
+    HFONT fittedFont = nullptr;         // the smaller font of a dialog shrunk to fit its screen
 };
 
 // The shell's part of AppState (app/AppState.h), which holds the one instance.
