@@ -198,6 +198,7 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         if (window == g_statistics.statistics.window && LOWORD(wParam) > 0 && lParam != 0) {
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             ScaleLayout(LOWORD(wParam));
+            FollowCaptionIconDpi(window, LOWORD(wParam));
             SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
             KeepInsideWorkArea(window);

@@ -338,7 +338,9 @@ TEST_F(AboutTest, ShowsTitleRightsAndTheAddressSelected) {
     HWND box = OpenModeless();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(qt::Text(box), "Quellar v1.27 - About");
-    EXPECT_EQ(SendMessageA(box, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(g_app.appIcon));
+    EXPECT_EQ(qt::IconWidth(reinterpret_cast<HICON>(SendMessageA(box, WM_GETICON, ICON_SMALL, 0))),
+              GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(SendMessageA(box, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(g_app.appIcon));
     EXPECT_EQ(qt::ControlText(box, IDC_VERSION), "Quellar v1.27");
     EXPECT_EQ(qt::ControlText(box, IDC_NOTICE), "Copyright (C) Velloran. All rights reserved.");
     EXPECT_EQ(qt::ControlText(box, IDC_URL), kAddress);
