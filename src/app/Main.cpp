@@ -75,6 +75,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     EndDialog(g_app.mainWindow, 0);
     DestroyWindow(g_app.mainWindow);
     RemoveTrayIcon();
+    if (g_app.fittedFont) {
+        DeleteObject(g_app.fittedFont);
+    }
     DestroyIcon(g_app.appIcon);
     CoUninitialize();
     return 1;

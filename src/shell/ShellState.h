@@ -41,6 +41,7 @@ struct ShellState {
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};
     bool balloonsOn = true;             // the icon's balloon when the wait is over
+    HFONT fittedFont = nullptr;         // the smaller font of a dialog shrunk to fit its screen
 };
 
 // The shell's part of AppState (app/AppState.h), which holds the one instance.

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -325,3 +326,25 @@ TEST_F(MainWindowTest, NotifyWithoutAHeaderIsIgnored) {
 }
 
 } // namespace
+
+// The list's columns are sized for the window's DPI, and follow a move to a monitor of another.
+TEST_F(MainWindowTest, ListColumnsFollowTheScreensDpiAndItsChanges) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    auto widths = [&] {
+        std::vector<int> all;
+        for (int column = 0; column < 3; ++column) {
+            all.push_back(static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0)));
+        }
+        return all;
+    };
+    EXPECT_EQ(widths(), (std::vector<int>{MulDiv(43, dpi, 96), MulDiv(55, dpi, 96), MulDiv(60, dpi, 96)}));
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    SendMessageA(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(widths(), (std::vector<int>{86, 110, 120}));
+    SendMessageA(window, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(widths(), (std::vector<int>{MulDiv(43, dpi, 96), MulDiv(55, dpi, 96), MulDiv(60, dpi, 96)}));
+}
