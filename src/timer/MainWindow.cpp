@@ -27,8 +27,8 @@ namespace {
 
 // Starts the minute timer; a program that cannot count minutes has no purpose, so a refusal
 // ends it through the normal shut-down.
-void StartTimerOrQuit(HWND window) {
-    if (!StartMinuteTimer(window)) {
+void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
+    if (!StartMinuteTimer(window, periodMs)) {
         MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
     }
@@ -59,35 +59,38 @@ bool TickRules(HWND window) {
     if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
         return false;
     }
-    const bool waitEnds = !IsWindowEnabled(GetDlgItem(window, IDC_SMOKE));
+    const bool waitEnds = !IsWindowEnabled(MainControl(window, IDC_SMOKE));
     ResetControls(window);
 
     // The box follows the counter; keep a caret that sat after the last digit after it.
     char counter[kNumberBufferSize];
     std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
-    HWND box = GetDlgItem(window, IDC_INTERVAL);
+    HWND box = MainControl(window, IDC_INTERVAL);
     DWORD start = 0;
     DWORD end = 0;
     SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     uint32_t selStart = start;
     uint32_t selEnd = end;
     ShiftSelection(std::strlen(text), std::strlen(counter), &selStart, &selEnd);
-    SetWindowTextA(box, counter);
+    WriteIntervalText(window, counter);
     SendMessageA(box, EM_SETSEL, selStart, selEnd);
     return waitEnds;
 }
 
 // A tick, or a catch-up after a resume: the counter follows the clock, so minutes spent asleep
-// or behind a late timer message count at once. A catch-up that finds no minute to add
-// changes nothing.
+// or behind a late timer message count at once, and the timer is moved to fall on the clock's
+// minutes. A catch-up that finds no minute to add changes nothing else.
 void OnTick(HWND window, bool tick) {
     FollowStatisticsDay();
-    const uint32_t counter = FollowClock(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, tick,
-                                         g_history.intervalCeiling);
-    if (!tick && counter == g_timer.minutesElapsed) {
+    const ClockStep step = FollowClock(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, tick,
+                                       g_history.intervalCeiling);
+    if (step.timerDelayMs != 0) {
+        StartTimerOrQuit(window, step.timerDelayMs);
+    }
+    if (!tick && step.counter == g_timer.minutesElapsed) {
         return;
     }
-    g_timer.minutesElapsed = counter;
+    g_timer.minutesElapsed = step.counter;
     UpdateStatusLine(window);
     const bool waitEnds = TickRules(window);
     RefreshTray(window);
@@ -116,7 +119,7 @@ void OnPress(HWND window, EntryKind kind) {
 
     RestartCounter(window);
     RefreshTray(window);
-    SendMessageA(GetDlgItem(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
+    SendMessageA(MainControl(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
     StartTimerOrQuit(window);
     SavePendingHistory(window); // the new row reaches the file at once
 }
@@ -124,7 +127,7 @@ void OnPress(HWND window, EntryKind kind) {
 void OnCommand(HWND window, WORD id, WORD code) {
     switch (id) {
     case IDC_INTERVAL:
-        if (code == EN_CHANGE) {
+        if (code == EN_CHANGE && !WritingInterval()) {
             RefreshTray(window); // the tip shows the interval as typed
         }
         break;
@@ -150,7 +153,8 @@ void EndWithSession(HWND window) {
 } // namespace
 
 // Returns FALSE for every message, handled or not, so the dialog manager never sets a
-// default focus and every message also reaches the default handling.
+// default focus and every message also reaches the default handling; only the history list's
+// search for a row gets its answer through the dialog's result.
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
@@ -174,12 +178,21 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TRAYNOTIFY:
         HandleTrayNotify(window, wParam, lParam);
         break;
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
         // Any process can send this message; one without its header is ignored.
-        if (lParam != 0 && !ShowHistoryCell(reinterpret_cast<const NMHDR*>(lParam))) {
-            HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        LRESULT row = -1;
+        if (header == nullptr || ShowHistoryCell(header)) {
+            break;
         }
+        if (FindHistoryRow(header, &row)) {
+            // The one answer that the list reads back: unanswered, it would take row 0.
+            SetWindowLongPtrA(window, DWLP_MSGRESULT, row);
+            return TRUE;
+        }
+        HandleListNotify(window, header);
         break;
+    }
     case kDpiChangedMessage:
         // The template scales the window and its controls; the list's columns and the
         // notification icon's image follow here.
@@ -207,9 +220,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         StopMinuteTimer(window);
         break;
     default:
-        // A shell that restarts may send "TaskbarCreated" straight to the window, bypassing
-        // the message loop, which re-adds the icon only for the posted form.
-        if (message == TaskbarCreatedMessage() && InSendMessage()) {
+        // The shell restarted and lost the icon. Sent or posted, this copy is the window's
+        // own, whatever loop dispatched it (a message box, dialog or menu may be open).
+        if (message == TaskbarCreatedMessage()) {
             AddTrayIcon(false);
         }
         break;
