@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "history/HistoryState.h"
+#include "shell/LocalClock.h"
 #include "res/resource.h"
 
 namespace {
@@ -74,6 +75,12 @@ void CellText(int row, int subItem, char (&text)[32]) {
     case 2:
         std::snprintf(text, sizeof text, "%s", EntryKindName(record.kind));
         break;
+    case 3: {
+        char when[kWhenTextSize];
+        FormatWhen(record.time, CurrentLocalYear(), when);
+        std::snprintf(text, sizeof text, "%s", when);
+        break;
+    }
     default:
         break;
     }
@@ -87,6 +94,7 @@ void SetUpHistoryList(HWND window) {
     InsertColumn(list, 0, "1", 43);
     InsertColumn(list, 1, "2", 55);
     InsertColumn(list, 2, "3", 60);
+    InsertColumn(list, 3, "4", 120); // room for the longest time, "Wed 24 Dec 2025 14:32"
 }
 
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
@@ -123,6 +131,22 @@ void EndHistoryBatch(const HistoryBatch& batch) {
         SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
     TellChanged(); // once for the whole batch
+}
+
+void RemoveLastHistoryEntries(HWND window, size_t count) {
+    g_history.history.RemoveLast(count);
+    const size_t left = g_history.history.Count();
+    g_history.nextEntryNumber = static_cast<int32_t>(left) + 1;
+    if (g_history.savedRowCount > left) {
+        g_history.savedRowCount = left;
+    }
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    ShowRecordCount(list);
+    if (left > 0) {
+        SelectAndFocus(list, static_cast<int>(left) - 1);
+        SendMessageA(list, LVM_ENSUREVISIBLE, left - 1, FALSE);
+    }
+    TellChanged();
 }
 
 void ClearHistoryList(HWND window) {

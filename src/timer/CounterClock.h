@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/RecordTime.h"
+
 // The clock time counted since the counter was last set to 0. Only the clock's forward steps
 // count, so a clock that is set back adds nothing and takes nothing away.
 struct CounterClock {
@@ -12,6 +14,13 @@ struct CounterClock {
 
 // The counter was set to 0 with the clock reading `nowMs`.
 void RestartCounting(CounterClock* clock, uint64_t nowMs);
+// The counter was set to `counter` with the clock reading `nowMs`: the clock counts on from
+// those minutes, so a catch-up after a resume adds only what comes after them.
+void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter);
+
+// The counter at start-up: the whole minutes from the newest record's time to `now`, at most
+// the ceiling; 0 when either has no time, or for a record time in the future.
+uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling);
 
 // The counter after the clock reads `nowMs`: at least the whole minutes that the clock
 // counted, never above the ceiling, and for a `tick` at least one minute more than `counter`
