@@ -19,6 +19,26 @@ void InsertColumn(HWND list, int position, const char* text, int width) {
     SendMessageA(list, LVM_INSERTCOLUMNA, position, reinterpret_cast<LPARAM>(&column));
 }
 
+// Room for the widest time that the column can show, in the list's own font: the widest
+// weekday and month, the digits of a day, a year and a time, and the margins that a cell
+// keeps on both sides.
+int WhenColumnWidth(HWND list) {
+    static const char* const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Jan", "Feb", "Mar",
+                                         "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto width = [list](const char* text) {
+        return static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    };
+    int weekday = 0;
+    int month = 0;
+    for (int i = 0; i < 19; ++i) {
+        int& widest = i < 7 ? weekday : month;
+        const int w = width(kNames[i]);
+        widest = w > widest ? w : widest;
+    }
+    constexpr int kCellMargins = 12;
+    return weekday + month + width(" 00  0000 00:00") + kCellMargins;
+}
+
 // Keeps the record and takes its number; a record refused for want of memory leaves the
 // number free and shows no row.
 bool AddRecord(EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
@@ -94,7 +114,7 @@ void SetUpHistoryList(HWND window) {
     InsertColumn(list, 0, "1", 43);
     InsertColumn(list, 1, "2", 55);
     InsertColumn(list, 2, "3", 60);
-    InsertColumn(list, 3, "4", 120); // room for the longest time, "Wed 24 Dec 2025 14:32"
+    InsertColumn(list, 3, "4", WhenColumnWidth(list));
 }
 
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {

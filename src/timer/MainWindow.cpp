@@ -131,6 +131,8 @@ void PrepareMenu(HWND window, HMENU menu) {
     followButton(ID_TRAY_SMOKE, IDC_SMOKE);
     followButton(ID_TRAY_CHEAT, IDC_CHEAT);
     ShowUndoItem(menu);
+    ShowUndoItem(GetMenu(window)); // the time may have run out since the last minute
+
 }
 
 void OnCommand(HWND window, WORD id, WORD code) {
