@@ -392,6 +392,30 @@ TEST_F(UndoTest, RefusedWhenTheFileChangedOrIsLocked) {
     EXPECT_EQ(qt::ListRows(List()).size(), 1u);
 }
 
+// The file after an undo is the file as the press's append found it, even where that append
+// first had to end the last line: a final Ctrl-Z, which every append drops, stays dropped.
+TEST_F(UndoTest, TheFileIsLeftAsThePressFoundIt) {
+    struct Case { const char* name; std::string file; std::string undone; std::string next; };
+    const Case cases[] = {
+        {"a last kind letter without its line end", "200\r\nS\r\n50\r\nC", "200\r\nS\r\n50\r\nC",
+         "200\r\nS\r\n50\r\nC\r\n"},
+        {"a final Ctrl-Z", "200\r\nS\r\n\x1a", "200\r\nS\r\n", "200\r\nS\r\n"},
+        {"an empty file", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.file);
+        ResetControls(window);
+        qt::Press(window, IDC_SMOKE);
+        EXPECT_NE(ReadAll(DataFile()), c.file);
+        Choose(ID_UNDO);
+        EXPECT_EQ(ReadAll(DataFile()), c.undone);
+        ResetControls(window);
+        qt::Press(window, IDC_SMOKE); // and the next append still lands in step
+        EXPECT_EQ(ReadAll(DataFile()), c.next + qt::Saved("0", 'S'));
+    }
+}
+
 // A press whose record could not be saved yet is taken back from the records waiting, and never
 // reaches the file; the press before it still does.
 TEST_F(UndoTest, APendingPressIsTakenBackFromTheWaitingRecords) {
