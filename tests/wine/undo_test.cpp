@@ -74,15 +74,18 @@ struct Seen {
     std::string states;
     std::string tip;
     int balloons;
+    std::string figures; // of the Statistics window, when it is open
     bool operator==(const Seen& o) const {
         return file == o.file && rows == o.rows && interval == o.interval && counter == o.counter &&
-               status == o.status && states == o.states && tip == o.tip && balloons == o.balloons;
+               status == o.status && states == o.states && tip == o.tip && balloons == o.balloons &&
+               figures == o.figures;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Seen& s) {
     out << "{rows " << s.rows.size() << ", interval " << s.interval << ", counter " << s.counter << ", "
-        << s.states << ", tip \"" << s.tip << "\", balloons " << s.balloons << ", file \"";
+        << s.states << ", tip \"" << s.tip << "\", balloons " << s.balloons << ", figures \"" << s.figures
+        << "\", file \"";
     for (char c : s.file) {
         out << (c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c));
     }
@@ -131,7 +134,8 @@ protected:
     }
     Seen Now() const {
         return {ReadAll(DataFile()), qt::ListRows(List(), 4), qt::ControlText(window, IDC_INTERVAL),
-                g_app.minutesElapsed, qt::ControlText(window, IDC_STATUS), States(), g_app.trayTip, g_balloons};
+                g_app.minutesElapsed, qt::ControlText(window, IDC_STATUS), States(), g_app.trayTip, g_balloons,
+                g_app.statistics.window ? qt::ControlText(g_app.statistics.window, IDC_FIGURES) : ""};
     }
 
     // Minutes pass: the clock moves on and the timer ticks.
@@ -278,6 +282,7 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(kStartFile);
+        qt::Command(window, ID_STATISTICS); // its figures follow the undo too
         qt::SetControlText(window, IDC_INTERVAL, "60");
         for (int what : c.before) step(what);
         const std::string fileBefore = ReadAll(DataFile());
@@ -292,11 +297,13 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
         EXPECT_EQ(TrayItems()[2], "Undo (greyed)");
 
         Open(kStartFile);
+        qt::Command(window, ID_STATISTICS);
         qt::SetControlText(window, IDC_INTERVAL, "60");
         for (int what : c.before) step(what);
         Minutes(c.after);
         EXPECT_EQ(undone, Now());
         EXPECT_EQ(undone.file, fileBefore);
+        EXPECT_NE(undone.figures, "");
     }
 }
 
