@@ -19,12 +19,14 @@ have Xvfb || need+=(xvfb)
 have xauth || need+=(xauth)
 have lnkinfo || need+=(liblnk-utils)
 have wrestool || need+=(icoutils)
+have rsvg-convert || need+=(librsvg2-bin)
 have exiftool || need+=(libimage-exiftool-perl)
 have import || need+=(imagemagick)
 [ -e /usr/share/wine/fonts/tahoma.ttf ] || need+=(fonts-wine)
 have python3 || need+=(python3)
 have zip || need+=(zip)
 have unzip || need+=(unzip)
+have makensis || need+=(nsis)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release Quellar.exe from this tree and packs it with the README and the licence
-# into dist/Quellar-<version>-win32.zip. Run it twice from one commit and the zip is the same.
+# Builds the release Quellar.exe from this tree, packs it with the users' guide (README.txt) and
+# the licence into dist/Quellar-<version>-win32.zip, and builds the per-user setup
+# dist/Quellar-<version>-setup.exe (scripts/make-setup.sh). Run it twice from one commit and
+# both are the same.
 #   scripts/release.sh [BUILD_DIR]      (default build-dist)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,13 +23,16 @@ zip_name=Quellar-$version-win32.zip
 # stores no owner or extra fields, so the archive depends on their contents alone.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp "$build/bin/Quellar.exe" README.md LICENCE.txt "$stage/"
+cp "$build/bin/Quellar.exe" README.txt LICENCE.txt "$stage/"
 stamp=$(git log -1 --format=%ct 2>/dev/null || echo 315532800)
 touch -d "@$stamp" "$stage"/*
 mkdir -p dist
 rm -f "dist/$zip_name"
-(cd "$stage" && TZ=UTC zip -X -q "$root/dist/$zip_name" Quellar.exe README.md LICENCE.txt)
+(cd "$stage" && TZ=UTC zip -X -q "$root/dist/$zip_name" Quellar.exe README.txt LICENCE.txt)
+setup_name=Quellar-$version-setup.exe
+SOURCE_DATE_EPOCH=$stamp scripts/make-setup.sh "$build/bin/Quellar.exe" "$build/generated/Quellar.ico" "dist/$setup_name"
 
 echo "dist/$zip_name"
 unzip -l "dist/$zip_name" | sed -n '4,6p'
-sha256sum "dist/$zip_name"
+echo "dist/$setup_name"
+sha256sum "dist/$zip_name" "dist/$setup_name"

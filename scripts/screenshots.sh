@@ -4,7 +4,8 @@
 # Xvfb display and Wine prefix. The driver starts Quellar in the same desktop with a history
 # file of a few records, opens its windows one by one as a person would, and copies each off
 # the screen; then it starts Quellar again over a month of history for the Statistics
-# window. This script turns the copies into PNGs. Nothing outside the build folder, a
+# window. It does so twice, at 100 % and at 150 % (NAME-150.png). This script turns the copies
+# into PNGs. Nothing outside the build folder, a
 # temporary folder and docs/screenshots is touched.
 #   scripts/screenshots.sh [BUILD_DIR]      (default build-shots)
 set -euo pipefail
@@ -120,35 +121,59 @@ wineserver -w
 
 # A display of its own: Xvfb picks a free number, since other sessions may run here.
 mkfifo "$state/display.fifo"
-setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display.fifo" >"$state/xvfb.log" 2>&1 &
+setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display.fifo" >"$state/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 20 number <"$state/display.fifo" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$number
 
-out=$state/out
-mkdir -p "$out"
 win() { winepath -w "$1" 2>/dev/null; }
-wine explorer /desktop=QuellarShots,800x600 "$(win "$build/screenshots/shot_driver.exe")" \
-    "$(win "$build/bin/Quellar.exe")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
-    >"$state/wine.log" 2>&1 &
-
-log=$out/driver.log
-for _ in $(seq 1 240); do
-    if [ -f "$log" ] && grep -qx -e done -e failed "$log"; then
-        break
-    fi
-    sleep 0.5
-done
-if ! grep -qx done "$log" 2>/dev/null; then
-    echo "the screenshot driver did not finish:" >&2
-    cat "$log" >&2 2>/dev/null || true
-    exit 1
-fi
-
 mkdir -p docs/screenshots
-for shot in "$out"/*.bmp; do
-    name=$(basename "$shot" .bmp)
-    # No time or text chunks, so that an unchanged window gives an unchanged file.
-    convert "$shot" -strip -define png:exclude-chunks=date,time "docs/screenshots/$name.png"
-    echo "docs/screenshots/$name.png"
-done
+
+# One pass of the driver at a DPI (Wine's LogPixels, read when its server starts), in a
+# virtual desktop of the given size; each picture is NAME.png, or NAME-SUFFIX.png.
+shoot() {
+    local dpi=$1 suffix=$2 desktop=$3
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    # The driver turns balloons off after their picture; each pass starts with them on.
+    wine reg delete 'HKCU\Software\Velloran\Quellar' /v Balloons /f >/dev/null 2>&1 || true
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    # The data file as the first pass found it: the driver's Quellar adds nothing to it, but
+    # the second pass must start from the same history and file time.
+    cp "$data" "$state/data.keep"
+    touch -r "$data" "$state/data.keep"
+    local out=$state/out-$dpi
+    mkdir -p "$out"
+    wine explorer /desktop=QuellarShots,"$desktop" "$(win "$build/screenshots/shot_driver.exe")" \
+        "$(win "$build/bin/Quellar.exe")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
+        >"$state/wine.log" 2>&1 &
+
+    local log=$out/driver.log
+    for _ in $(seq 1 240); do
+        if [ -f "$log" ] && grep -qx -e done -e failed "$log"; then
+            break
+        fi
+        sleep 0.5
+    done
+    if ! grep -qx done "$log" 2>/dev/null; then
+        echo "the screenshot driver did not finish at $dpi DPI:" >&2
+        cat "$log" >&2 2>/dev/null || true
+        exit 1
+    fi
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    cp "$state/data.keep" "$data"
+    touch -r "$state/data.keep" "$data"
+
+    local shot name
+    for shot in "$out"/*.bmp; do
+        name=$(basename "$shot" .bmp)${suffix:+-$suffix}
+        # No time or text chunks, so that an unchanged window gives an unchanged file.
+        convert "$shot" -strip -define png:exclude-chunks=date,time "docs/screenshots/$name.png"
+        echo "docs/screenshots/$name.png"
+    done
+}
+
+# At 100 %, and at 150 %, where every window and icon is drawn for 144 DPI.
+shoot 96 "" 800x600
+shoot 144 150 1200x900

@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "history/HistoryState.h"
-#include "shell/LocalClock.h"
 #include "res/resource.h"
+#include "shell/Dpi.h"
+#include "shell/LocalClock.h"
 
 namespace {
 
@@ -108,13 +109,25 @@ void CellText(int row, int subItem, char (&text)[32]) {
 
 } // namespace
 
+// The columns' widths at 96 DPI: the tag, the minutes and the kind.
+constexpr int kColumnWidths[] = {43, 55, 60};
+
 void SetUpHistoryList(HWND window) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertColumn(list, 0, "1", 43);
-    InsertColumn(list, 1, "2", 55);
-    InsertColumn(list, 2, "3", 60);
+    const int dpi = WindowDpi(window);
+    InsertColumn(list, 0, "1", ScaleForDpi(kColumnWidths[0], dpi));
+    InsertColumn(list, 1, "2", ScaleForDpi(kColumnWidths[1], dpi));
+    InsertColumn(list, 2, "3", ScaleForDpi(kColumnWidths[2], dpi));
     InsertColumn(list, 3, "4", WhenColumnWidth(list));
+}
+
+void FollowHistoryListDpi(HWND window, int dpi) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    for (int column = 0; column < static_cast<int>(sizeof kColumnWidths / sizeof kColumnWidths[0]); ++column) {
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, column, ScaleForDpi(kColumnWidths[column], dpi));
+    }
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 3, WhenColumnWidth(list)); // measured in the list's font
 }
 
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {

@@ -11,6 +11,9 @@
 
 // Sets full-row selection and inserts the four columns (tag, minutes, kind, when).
 void SetUpHistoryList(HWND window);
+// Sizes the list's columns for a new DPI of the main window (`window`), whose template scales
+// the list itself.
+void FollowHistoryListDpi(HWND window, int dpi);
 
 // Appends one record, shown as the row: tag "#n" (made in this run) or ">n" (loaded), "%ldm",
 // and the kind name; scrolls toward the end and makes the row the selected and focused one.

@@ -27,3 +27,19 @@ Box CentreOver(const Box& dialog, const Box& parent, int32_t parentNormalLeft, i
     const int32_t y = ClampStart(centreY - height / 2, height, workArea.top, workArea.bottom);
     return Box{x, y, x + width, y + height};
 }
+
+Box FitInside(const Box& window, const Box& workArea) {
+    auto fit = [](int32_t start, int32_t length, int32_t low, int32_t high, int32_t* fittedLength) {
+        const int32_t room = high - low;
+        *fittedLength = length < room ? length : room;
+        if (start + *fittedLength > high) {
+            start = high - *fittedLength;
+        }
+        return start < low ? low : start;
+    };
+    int32_t width = 0;
+    int32_t height = 0;
+    const int32_t x = fit(window.left, window.right - window.left, workArea.left, workArea.right, &width);
+    const int32_t y = fit(window.top, window.bottom - window.top, workArea.top, workArea.bottom, &height);
+    return Box{x, y, x + width, y + height};
+}

@@ -16,3 +16,7 @@ struct Box {
 // zero; on each axis only one of the two edge clamps is applied, the near edge first.
 Box CentreOver(const Box& dialog, const Box& parent, int32_t parentNormalLeft, int32_t parentNormalTop,
                const Box& workArea);
+
+// A window's rectangle inside the work area: no larger than the area on either axis, and moved
+// in where it sticks out, its top left corner last so that the caption always stays in reach.
+Box FitInside(const Box& window, const Box& workArea);

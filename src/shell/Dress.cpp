@@ -5,6 +5,7 @@
 
 #include "common/Product.h"
 #include "shell/Centring.h"
+#include "shell/Dpi.h"
 #include "shell/ShellState.h"
 
 namespace {
@@ -35,8 +36,8 @@ void DressDialog(HWND window, const char* name, bool centre) {
     GetWindowRect(window, &dialogRect);
     GetWindowRect(parent, &parentRect);
     GetWindowPlacement(parent, &parentPlacement);
-    RECT workArea = {};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    // The work area of the owner's monitor, where the dialog opens.
+    const RECT workArea = MonitorWorkArea(parent);
 
     const Box placed = CentreOver(ToBox(dialogRect), ToBox(parentRect), parentPlacement.rcNormalPosition.left,
                                   parentPlacement.rcNormalPosition.top, ToBox(workArea));

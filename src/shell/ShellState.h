@@ -32,7 +32,11 @@ struct ShellState {
     HINSTANCE instance = nullptr;       // module holding the resources
     HWND mainWindow = nullptr;          // the main window
     HICON appIcon = nullptr;            // IDI_APP, for dialogs and the notification icon
-    HICON dueIcon = nullptr;            // IDI_DUE, the notification icon while Smoke! is allowed
+    // The notification icon's two images at the size that the shell shows them (IDI_APP, and
+    // IDI_DUE while Smoke! is allowed), loaded when first needed and again when the DPI changes.
+    HICON trayAppImage = nullptr;
+    HICON trayDueImage = nullptr;
+    int trayImageSize = 0;              // their width and height; 0 while none is loaded
     TrayIconRecord trayIcon = {};       // the record last handed to the shell (hWnd null before the first add)
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};

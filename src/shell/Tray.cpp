@@ -8,8 +8,10 @@
 
 #include "common/Product.h"
 #include "res/resource.h"
+#include "shell/Dpi.h"
 #include "shell/NotifyShell.h"
 #include "shell/Settings.h"
+#include "shell/ShellDpi.h"
 #include "shell/ShellState.h"
 
 static_assert(sizeof(TrayIconRecord) == NOTIFYICONDATAA_V2_SIZE,
@@ -36,15 +38,37 @@ bool IconAdded() {
     return g_shell.trayIcon.hWnd != nullptr;
 }
 
-// The image for the state last shown; the second icon is loaded when first needed.
+HICON LoadTrayImage(WORD id, int size) {
+    return static_cast<HICON>(LoadImageA(g_shell.instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
+}
+
+void FreeTrayImages() {
+    if (g_shell.trayAppImage) {
+        DestroyIcon(g_shell.trayAppImage);
+    }
+    if (g_shell.trayDueImage) {
+        DestroyIcon(g_shell.trayDueImage);
+    }
+    g_shell.trayAppImage = nullptr;
+    g_shell.trayDueImage = nullptr;
+    g_shell.trayImageSize = 0;
+}
+
+// Both images at the size that the shell shows at its DPI, picked from the icons' own frames:
+// a shell handed a larger image would shrink it, and lose its sharp lines.
+void LoadTrayImages() {
+    const int size = SmallIconSize(ShellDpi());
+    g_shell.trayAppImage = LoadTrayImage(IDI_APP, size);
+    g_shell.trayDueImage = LoadTrayImage(IDI_DUE, size);
+    g_shell.trayImageSize = size;
+}
+
+// The image for the state last shown.
 HICON TrayImage() {
-    if (!g_shell.trayShowsDue) {
-        return g_shell.appIcon;
+    if (g_shell.trayImageSize == 0) {
+        LoadTrayImages();
     }
-    if (g_shell.dueIcon == nullptr) {
-        g_shell.dueIcon = LoadIconA(g_shell.instance, MAKEINTRESOURCEA(IDI_DUE));
-    }
-    return g_shell.dueIcon;
+    return g_shell.trayShowsDue ? g_shell.trayDueImage : g_shell.trayAppImage;
 }
 
 const char* TrayTip() {
@@ -77,6 +101,23 @@ void AddTrayIcon(bool first) {
 
 void RemoveTrayIcon() {
     NotifyIcon(NIM_DELETE);
+    FreeTrayImages();
+}
+
+void FollowTrayDpi() {
+    if (g_shell.trayImageSize == 0 || SmallIconSize(ShellDpi()) == g_shell.trayImageSize) {
+        return;
+    }
+    // The shell keeps its own copy of the image, so the old ones may go once it has the new.
+    const HICON oldApp = g_shell.trayAppImage;
+    const HICON oldDue = g_shell.trayDueImage;
+    LoadTrayImages();
+    if (IconAdded()) {
+        g_shell.trayIcon.hIcon = TrayImage();
+        ModifyIcon(NIF_ICON);
+    }
+    DestroyIcon(oldApp);
+    DestroyIcon(oldDue);
 }
 
 void ShowTrayState(bool smokeAllowed, const char* tip) {

@@ -8,8 +8,11 @@
 // deleted first, so a restarted shell never ends up with two. A re-add before the first add
 // does nothing.
 void AddTrayIcon(bool first);
-// Removes the icon of the last add (at shut-down).
+// Removes the icon of the last add (at shut-down), and frees its images.
 void RemoveTrayIcon();
+// After a change of the DPI or of the displays: hands the shell the icon's image at the size
+// that it now shows, if that changed.
+void FollowTrayDpi();
 
 // The icon's image (the second icon while Smoke! is allowed) and tip. Until the first add
 // they are only kept for it; after it the shell is told of any change.

@@ -3,12 +3,6 @@
 
 #include <cstdio>
 
-namespace {
-
-constexpr int kSideGap = 6;
-
-} // namespace
-
 int32_t GapScaleTop(int32_t highestGap) {
     static const int32_t kTops[] = {10, 20, 30, 60, 90, 120, 180, 240, 360, 480, 720, 960, kGapCutMinutes};
     for (int32_t top : kTops) {
@@ -34,14 +28,15 @@ uint32_t DayScaleTop(uint32_t highestCount) {
     }
 }
 
-PixelBox GapPlot(const PixelBox& area, const LabelRoom& room) {
-    return {area.left + room.labelWidth + kSideGap, area.top + room.textHeight + 4 + kCutStrip,
-            area.right - kSideGap, area.bottom - room.textHeight - 4};
+PixelBox GapPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale) {
+    return {area.left + room.labelWidth + scale.Px(kSideGap),
+            area.top + room.textHeight + scale.Px(kLabelGap) + scale.Px(kCutStrip), area.right - scale.Px(kSideGap),
+            area.bottom - room.textHeight - scale.Px(kLabelGap)};
 }
 
-PixelBox DayPlot(const PixelBox& area, const LabelRoom& room) {
-    return {area.left + room.labelWidth + kSideGap, area.top + room.textHeight / 2 + 4, area.right - kSideGap,
-            area.bottom - room.textHeight - 4};
+PixelBox DayPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale) {
+    return {area.left + room.labelWidth + scale.Px(kSideGap), area.top + room.textHeight / 2 + scale.Px(kLabelGap),
+            area.right - scale.Px(kSideGap), area.bottom - room.textHeight - scale.Px(kLabelGap)};
 }
 
 int GapGeometry::X(size_t index) const {
@@ -118,18 +113,23 @@ PixelBox DayGeometry::Bar(int index, uint32_t count) const {
     const int space = (slotRight - slotLeft) / 4;
     const int height = plot.Height() > 0 ? plot.Height() : 0;
     const uint64_t shown = count >= scaleTop ? scaleTop : count;
-    const int barHeight = static_cast<int>(shown * static_cast<uint64_t>(height) / scaleTop);
+    int barHeight = static_cast<int>(shown * static_cast<uint64_t>(height) / scaleTop);
+    // One cigarette among a scale of hundreds would round to nothing, less than an empty day.
+    const int smallest = 2 * emptyMark < height ? 2 * emptyMark : height;
+    if (count > 0 && barHeight < smallest) {
+        barHeight = smallest;
+    }
     return {slotLeft + space / 2, plot.bottom - barHeight, slotRight - (space - space / 2), plot.bottom};
 }
 
-DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays]) {
+DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays], const ChartScale& scale) {
     uint32_t highest = 0;
     for (uint32_t count : counts) {
         if (count > highest) {
             highest = count;
         }
     }
-    return {plot, DayScaleTop(highest)};
+    return {plot, DayScaleTop(highest), scale.Px(kEmptyDayMark)};
 }
 
 const char* GapChartNothingText(const HistoryRecords& records) {

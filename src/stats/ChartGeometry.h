@@ -30,6 +30,15 @@ constexpr int32_t kGapCutMinutes = 1440;
 // The day chart shows this many calendar days, today the last.
 constexpr int kChartDays = 30;
 
+// The charts' sizes are given in pixels at 96 dots per inch, and drawn at the DPI of the
+// window that shows them, so that fonts, lines, marks and margins keep their size to the eye.
+struct ChartScale {
+    int dpi;
+    // A size of `at96` pixels at 96 DPI, rounded to the nearest pixel at this DPI.
+    int Px(int at96) const { return (at96 * dpi + 48) / 96; }
+};
+constexpr ChartScale kChartScale96 = {96};
+
 // A rectangle of pixels; right and bottom lie just outside it, as in a Win32 RECT.
 struct PixelBox {
     int left;
@@ -55,9 +64,13 @@ uint32_t DayScaleTop(uint32_t highestCount);
 
 // The plots inside each chart's area: the gap chart keeps a line at the top for its legend and
 // a strip above the plot for the cut marks; both keep room for labels at the left and below.
+// Sizes at 96 DPI: the cut marks' strip, the space beside a plot, and the space between a
+// plot and its labels.
 constexpr int kCutStrip = 8;
-PixelBox GapPlot(const PixelBox& area, const LabelRoom& room);
-PixelBox DayPlot(const PixelBox& area, const LabelRoom& room);
+constexpr int kSideGap = 6;
+constexpr int kLabelGap = 4;
+PixelBox GapPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale);
+PixelBox DayPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale);
 
 // The gap chart's scale: one point per record in order along x, the gap in minutes up y.
 struct GapGeometry {
@@ -70,6 +83,8 @@ struct GapGeometry {
     int X(size_t index) const;
     // The pixel row of a gap; a gap above the scale's top sits on the top row.
     int Y(double gap) const;
+    // Whether a gap lies above the scale's top, off the plot.
+    bool Above(double gap) const { return gap > scaleTop; }
 };
 
 GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records);
@@ -111,13 +126,18 @@ private:
 struct DayGeometry {
     PixelBox plot;
     uint32_t scaleTop;
+    int emptyMark; // the height of the outline that marks a day without a cigarette
 
     // The bar of day `index` (0 the oldest) holding `count` cigarettes; a day without any has
-    // a bar of no height on the base line.
+    // a bar of no height on the base line. A day with any is at least twice as tall as the
+    // empty day's outline, however small its share of the scale.
     PixelBox Bar(int index, uint32_t count) const;
 };
 
-DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays]);
+// The empty day's outline at 96 DPI.
+constexpr int kEmptyDayMark = 4;
+DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays],
+                            const ChartScale& scale);
 
 // The sentence that stands in for a chart with nothing to show; null when it has something.
 // `counts` are the day chart's, from CountPerDay.

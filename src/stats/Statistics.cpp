@@ -39,9 +39,19 @@ private:
     size_t used_ = 0;
 };
 
-// The cigarettes of a week as a mean per day, in tenths, rounded to the nearest.
-unsigned long PerDayTenths(uint32_t count) {
-    return static_cast<unsigned long>((static_cast<uint64_t>(count) * 20 + kWeekDays) / (2 * kWeekDays));
+// Cigarettes as a mean per day over `days` days, in tenths, rounded to the nearest.
+unsigned long PerDayTenths(uint32_t count, int days) {
+    const uint64_t span = static_cast<uint64_t>(days);
+    return static_cast<unsigned long>((static_cast<uint64_t>(count) * 20 + span) / (2 * span));
+}
+
+const char* Minutes(int32_t count) { return count == 1 ? "minute" : "minutes"; }
+const char* Days(int count) { return count == 1 ? "day" : "days"; }
+
+// The days of the week from `firstDay` to `lastDay` on or after the first dated day.
+int SpannedDays(int64_t firstDay, int64_t lastDay, int64_t firstDated) {
+    const int64_t from = firstDated > firstDay ? firstDated : firstDay;
+    return from > lastDay ? 0 : static_cast<int>(lastDay - from + 1);
 }
 
 } // namespace
@@ -50,6 +60,7 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
     HistoryFigures figures = {};
     figures.records = records.Count();
     HistoryAverage longGaps; // the starting interval's own average
+    int32_t firstDated = today;
     for (const HistoryRecord& record : records) {
         switch (record.kind) {
         case EntryKind::Smoke:
@@ -67,7 +78,13 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
             figures.hasLongest = true;
             figures.longestGap = record.minutes;
         }
-        figures.hasDates = figures.hasDates || HasTime(record.time);
+        if (HasTime(record.time)) {
+            const int32_t day = CountingDay(record.time, today);
+            if (!figures.hasDates || day < firstDated) {
+                firstDated = day;
+            }
+            figures.hasDates = true;
+        }
     }
     figures.longGaps = static_cast<size_t>(longGaps.Count());
     figures.longGapAverage = longGaps.Mean();
@@ -76,6 +93,11 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
     for (int i = 0; i < kWeekDays; ++i) {
         figures.lastWeek += days[i];
         figures.thisWeek += days[kWeekDays + i];
+    }
+    if (figures.hasDates) {
+        figures.thisWeekDays = SpannedDays(static_cast<int64_t>(today) - kWeekDays + 1, today, firstDated);
+        figures.lastWeekDays = SpannedDays(static_cast<int64_t>(today) - 2 * kWeekDays + 1,
+                                           static_cast<int64_t>(today) - kWeekDays, firstDated);
     }
     return figures;
 }
@@ -86,25 +108,42 @@ void FormatFigures(const HistoryRecords& records, int32_t today, char* text, siz
     out.Print("Records: %lu (%lu Smoke, %lu Cheat, %lu Bulk)\n", static_cast<unsigned long>(figures.records),
              static_cast<unsigned long>(figures.smoke), static_cast<unsigned long>(figures.cheat),
              static_cast<unsigned long>(figures.bulk));
+    // The list's average, which Clear History empties; a start takes the data file's instead.
     if (figures.longGaps > 0) {
-        out.Print("Average gap over 2 hours: %ld minutes (it sets the starting interval)\n",
-                 static_cast<long>(figures.longGapAverage));
+        out.Print("Average gap over 2 hours: %ld %s (a start sets the interval to the data file's average plus 7)\n",
+                 static_cast<long>(figures.longGapAverage), Minutes(figures.longGapAverage));
     } else {
         out.Print("Average gap over 2 hours: none yet\n");
     }
     if (figures.hasLongest) {
-        out.Print("Longest gap: %ld minutes\n", static_cast<long>(figures.longestGap));
+        out.Print("Longest gap: %ld %s\n", static_cast<long>(figures.longestGap), Minutes(figures.longestGap));
     } else {
         out.Print("Longest gap: none yet\n");
     }
     if (figures.hasDates) {
-        const unsigned long thisWeek = PerDayTenths(figures.thisWeek);
-        const unsigned long lastWeek = PerDayTenths(figures.lastWeek);
-        out.Print("Cigarettes a day, from dated records: %lu.%lu in the last 7 days, %lu.%lu in the 7 before\n",
-                 thisWeek / 10, thisWeek % 10, lastWeek / 10, lastWeek % 10);
+        // Each mean is over the days that the dated records cover, not over days before the
+        // first of them, which would only dilute it.
+        const unsigned long thisWeek = PerDayTenths(figures.thisWeek, figures.thisWeekDays);
+        if (figures.thisWeekDays == 1) {
+            out.Print("Cigarettes a day, from dated records: %lu.%lu today", thisWeek / 10, thisWeek % 10);
+        } else {
+            out.Print("Cigarettes a day, from dated records: %lu.%lu over the last %d days", thisWeek / 10,
+                      thisWeek % 10, figures.thisWeekDays);
+        }
+        if (figures.lastWeekDays > 0) {
+            const unsigned long lastWeek = PerDayTenths(figures.lastWeek, figures.lastWeekDays);
+            out.Print(", %lu.%lu over the %d %s before", lastWeek / 10, lastWeek % 10, figures.lastWeekDays,
+                      Days(figures.lastWeekDays));
+        }
+        out.Print("\n");
     } else {
         out.Print("Cigarettes a day: no record holds its date yet\n");
     }
+}
+
+int32_t CountingDay(const RecordTime& time, int32_t today) {
+    const int32_t day = LocalDay(time);
+    return day > today ? today : day;
 }
 
 void CountPerDay(const HistoryRecords& records, int32_t today, uint32_t* counts, int days) {
@@ -116,8 +155,8 @@ void CountPerDay(const HistoryRecords& records, int32_t today, uint32_t* counts,
         if (!HasTime(record.time)) {
             continue;
         }
-        const int64_t day = LocalDay(record.time);
-        if (day >= first && day <= today) {
+        const int64_t day = CountingDay(record.time, today);
+        if (day >= first) {
             ++counts[day - first];
         }
     }

@@ -18,6 +18,11 @@ struct HistoryFigures {
     uint32_t thisWeek;       // dated records of the 7 calendar days ending today
     uint32_t lastWeek;       // dated records of the 7 days before those
     bool hasDates;           // some record holds its time
+    // How many days of each week the dated records span: from the day of the first of them
+    // (or the week's first day, if later) to the week's last. thisWeekDays is at least 1
+    // when hasDates; lastWeekDays is 0 when the dated records all fall in the last 7 days.
+    int thisWeekDays;
+    int lastWeekDays;
 };
 
 HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today);
@@ -27,7 +32,12 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today);
 // a buffer too small holds as much as fits, always terminated.
 void FormatFigures(const HistoryRecords& records, int32_t today, char* text, size_t size);
 
+// The calendar day on which a dated record counts: the day of its own local time, or today
+// when that is after today (a clock set back, or a move to a zone further west), so that the
+// newest records never drop out of sight.
+int32_t CountingDay(const RecordTime& time, int32_t today);
+
 // Cigarettes on each of `days` calendar days ending with `today`, oldest first, so that
-// counts[days - 1] is today. Records without a time, and those dated outside the days
-// (a clock set back can date one after today), are not counted.
+// counts[days - 1] is today, each record on its CountingDay. Records without a time, and
+// those of days before the first, are not counted.
 void CountPerDay(const HistoryRecords& records, int32_t today, uint32_t* counts, int days);

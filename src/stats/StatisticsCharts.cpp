@@ -9,24 +9,100 @@
 
 namespace {
 
+// Sizes at 96 DPI.
 constexpr int kMarkRadius = 3;
+constexpr int kLineWidth = 1;    // axes, grid lines and outlines
+constexpr int kAverageWidth = 2; // the moving average's line
+constexpr int kInset = 8;        // the legend and the sentence from the area's edge
 
-// Keeps the DC as it was: whatever a chart selects or sets is undone when it ends. Labels use
-// the DC's font unless that is still the system font, which no dialog shows.
-class SavedDc {
+// What a chart draws with: the DC, its scale, and the boxes of the labels written so far.
+class Chart {
 public:
-    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {
-        if (GetCurrentObject(dc, OBJ_FONT) == GetStockObject(SYSTEM_FONT)) {
-            SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    // Keeps the DC as it was: whatever the chart selects or sets is undone when it ends. The
+    // labels' font is made for the DPI, in the face of the DC's font unless that is still the
+    // system font, which no dialog shows.
+    Chart(HDC dc, const RECT& area, int dpi, ChartLabels* labels)
+        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, out_(labels) {
+        HGDIOBJ face = GetCurrentObject(dc, OBJ_FONT);
+        if (face == GetStockObject(SYSTEM_FONT)) {
+            face = GetStockObject(DEFAULT_GUI_FONT);
+        }
+        LOGFONTA font = {};
+        GetObjectA(face, sizeof font, &font);
+        font.lfHeight = -scale_.Px(kChartFontPixels);
+        font.lfWidth = 0;
+        font_ = CreateFontIndirectA(&font);
+        if (font_) {
+            SelectObject(dc, font_);
+        }
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        textHeight_ = metrics.tmHeight;
+    }
+    ~Chart() {
+        RestoreDC(dc_, saved_);
+        if (font_) {
+            DeleteObject(font_);
+        }
+        if (out_) {
+            *out_ = labels_;
         }
     }
-    ~SavedDc() { RestoreDC(dc_, saved_); }
-    SavedDc(const SavedDc&) = delete;
-    SavedDc& operator=(const SavedDc&) = delete;
+    Chart(const Chart&) = delete;
+    Chart& operator=(const Chart&) = delete;
+
+    HDC Dc() const { return dc_; }
+    const RECT& Area() const { return area_; }
+    int Px(int at96) const { return scale_.Px(at96); }
+    const ChartScale& Scale() const { return scale_; }
+    int TextHeight() const { return textHeight_; }
+
+    int TextWidth(const char* text) const {
+        SIZE size = {};
+        GetTextExtentPoint32A(dc_, text, static_cast<int>(std::strlen(text)), &size);
+        return size.cx;
+    }
+
+    // Writes one line of text with its top left corner at (left, top), unless it would stick
+    // out of the area or cover a label already written; false when it was left out.
+    bool Label(const char* text, int left, int top) {
+        RECT box = {left, top, left + TextWidth(text), top + textHeight_};
+        if (!Fits(box)) {
+            return false;
+        }
+        DrawTextA(dc_, text, -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        Keep(box);
+        return true;
+    }
+
+    bool Fits(const RECT& box) const {
+        if (box.left < area_.left || box.top < area_.top || box.right > area_.right || box.bottom > area_.bottom) {
+            return false;
+        }
+        for (int i = 0; i < labels_.count; ++i) {
+            const RECT& other = labels_.boxes[i];
+            if (box.left < other.right && other.left < box.right && box.top < other.bottom && other.top < box.bottom) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Keep(const RECT& box) {
+        if (labels_.count < ChartLabels::kMost) {
+            labels_.boxes[labels_.count++] = box;
+        }
+    }
 
 private:
     HDC dc_;
     int saved_;
+    RECT area_;
+    ChartScale scale_;
+    ChartLabels* out_;
+    ChartLabels labels_;
+    HFONT font_ = nullptr;
+    int textHeight_ = 0;
 };
 
 // Keeps all drawing inside the chart's area, and readies the DC's own pen and brush, whose
@@ -41,57 +117,43 @@ void StartDrawing(HDC dc, const RECT& area) {
 
 PixelBox BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
-int TextWidth(HDC dc, const char* text) {
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
-    return size.cx;
-}
-
-int TextHeight(HDC dc) {
-    TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc, &metrics);
-    return metrics.tmHeight;
-}
-
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     const RECT rect = {left, top, right, bottom};
     SetDCBrushColor(dc, colour);
     FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
-void Line(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour) {
-    SetDCPenColor(dc, colour);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-}
-
 // Text with its right end at `right`, centred on the row `y`.
-void LabelLeftOf(HDC dc, int right, int y, const char* text) {
-    RECT rect = {right - TextWidth(dc, text), y - TextHeight(dc) / 2, right, y + TextHeight(dc)};
-    DrawTextA(dc, text, -1, &rect, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+void LabelLeftOf(Chart& chart, int right, int y, const char* text) {
+    chart.Label(text, right - chart.TextWidth(text), y - chart.TextHeight() / 2);
 }
 
 // The sentence that stands in for a chart with nothing to show, in the middle of its area.
-void Sentence(HDC dc, const RECT& area, const char* text) {
-    RECT bounds = {area.left + 8, area.top, area.right - 8, area.bottom};
+void Sentence(Chart& chart, const char* text) {
+    const RECT& area = chart.Area();
+    RECT bounds = {area.left + chart.Px(kInset), area.top, area.right - chart.Px(kInset), area.bottom};
     RECT measured = bounds;
-    DrawTextA(dc, text, -1, &measured, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    DrawTextA(chart.Dc(), text, -1, &measured, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     const int height = measured.bottom - measured.top;
     bounds.top = area.top + (area.bottom - area.top - height) / 2;
     bounds.bottom = bounds.top + height;
-    DrawTextA(dc, text, -1, &bounds, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextA(chart.Dc(), text, -1, &bounds, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    chart.Keep(bounds);
 }
 
-// Axes with a light line at half the scale and at its top, each with its label.
-void Axes(HDC dc, const PixelBox& plot, int middle, const char* top, const char* half) {
-    Line(dc, plot.left, plot.top, plot.right, plot.top, kChartGrid);
-    Line(dc, plot.left, middle, plot.right, middle, kChartGrid);
-    Line(dc, plot.left - 1, plot.top, plot.left - 1, plot.bottom + 1, kChartAxis);
-    Line(dc, plot.left - 1, plot.bottom, plot.right, plot.bottom, kChartAxis);
-    const int labelRight = plot.left - 4;
-    LabelLeftOf(dc, labelRight, plot.top, top);
-    LabelLeftOf(dc, labelRight, middle, half);
-    LabelLeftOf(dc, labelRight, plot.bottom - 1, "0");
+// Axes with a light line at half the scale and at its top, each with its label. The axes lie
+// just outside the plot: the vertical one left of it, the base line below it.
+void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const char* half) {
+    HDC dc = chart.Dc();
+    const int line = chart.Px(kLineWidth);
+    Fill(dc, plot.left, plot.top, plot.right, plot.top + line, kChartGrid);
+    Fill(dc, plot.left, middle, plot.right, middle + line, kChartGrid);
+    Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, kChartAxis);
+    Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, kChartAxis);
+    const int labelRight = plot.left - chart.Px(kLabelGap);
+    LabelLeftOf(chart, labelRight, plot.top, top);
+    LabelLeftOf(chart, labelRight, plot.bottom - 1, "0");
+    LabelLeftOf(chart, labelRight, middle, half); // the first to go when the plot is short
 }
 
 COLORREF KindColour(int kind) {
@@ -100,14 +162,16 @@ COLORREF KindColour(int kind) {
 }
 
 // A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk.
-void Mark(HDC dc, int kind, int x, int y) {
+void Mark(const Chart& chart, int kind, int x, int y) {
+    HDC dc = chart.Dc();
     const COLORREF colour = KindColour(kind);
     SetDCPenColor(dc, colour);
     SetDCBrushColor(dc, colour);
-    const int r = kMarkRadius;
+    const int r = chart.Px(kMarkRadius);
     switch (kind) {
     case kCheatGap: {
-        const POINT diamond[] = {{x, y - r - 1}, {x + r + 1, y}, {x, y + r + 1}, {x - r - 1, y}};
+        const int d = r + chart.Px(1);
+        const POINT diamond[] = {{x, y - d}, {x + d, y}, {x, y + d}, {x - d, y}};
         Polygon(dc, diamond, 4);
         break;
     }
@@ -120,116 +184,165 @@ void Mark(HDC dc, int kind, int x, int y) {
     }
 }
 
-// The mark above the plot for a record cut at the top: a small arrow pointing up.
-void CutMark(HDC dc, int x, int plotTop) {
+// The mark of a value cut at the top: a small arrow pointing up, its base `base` rows below
+// its tip.
+void CutMark(const Chart& chart, int x, int tip, int base) {
+    HDC dc = chart.Dc();
     SetDCPenColor(dc, kCutColour);
     SetDCBrushColor(dc, kCutColour);
-    const int tip = plotTop - kCutStrip + 1;
-    const POINT arrow[] = {{x, tip}, {x + 3, plotTop - 3}, {x - 3, plotTop - 3}};
+    const int half = chart.Px(3);
+    const POINT arrow[] = {{x, tip}, {x + half, base}, {x - half, base}};
     Polygon(dc, arrow, 3);
 }
 
-// The legend on the chart's first line: each kind's mark, the average's line and, when a gap
-// was cut, the cut mark, each with its name.
-void Legend(HDC dc, const RECT& area, bool cut) {
-    const int height = TextHeight(dc);
-    const int middle = area.top + 2 + height / 2;
-    int x = area.left + 8;
-    auto name = [&](const char* text) {
-        RECT rect = {x, area.top + 2, x + TextWidth(dc, text) + 1, area.top + 2 + height};
-        DrawTextA(dc, text, -1, &rect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-        x = rect.right + 12;
-    };
-    static const char* const kNames[kGapKinds] = {"Smoke", "Cheat", "Bulk"};
-    for (int kind = 0; kind < kGapKinds; ++kind) {
-        Mark(dc, kind, x + kMarkRadius, middle);
-        x += 2 * kMarkRadius + 5;
-        name(kNames[kind]);
-    }
-    Fill(dc, x, middle - 1, x + 16, middle + 1, kAverageColour);
-    x += 20;
-    name("Average of the last 20");
-    if (cut) {
-        CutMark(dc, x + 3, middle + kCutStrip / 2);
-        x += 10;
-        name("Over a day");
+// The legend on the chart's first line: each kind's mark, the average's line and, when a value
+// was cut, the cut mark, each with its name. An entry that does not fit is left out, with all
+// after it.
+void Legend(Chart& chart, bool cut) {
+    HDC dc = chart.Dc();
+    const RECT& area = chart.Area();
+    const int top = area.top + chart.Px(2);
+    const int middle = top + chart.TextHeight() / 2;
+    const int r = chart.Px(kMarkRadius);
+    // The kinds' marks, then the average's line and the cut mark, by their number.
+    static const char* const kNames[] = {"Smoke", "Cheat", "Bulk", "Average of the last 20", "Over a day"};
+    constexpr int kAverageEntry = kGapKinds;
+    const int entries = cut ? kAverageEntry + 2 : kAverageEntry + 1;
+    int x = area.left + chart.Px(kInset);
+    for (int entry = 0; entry < entries; ++entry) {
+        const int sample = entry < kGapKinds ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 10);
+        const int width = chart.TextWidth(kNames[entry]);
+        if (x + sample + width > area.right - chart.Px(kInset)) {
+            return;
+        }
+        if (entry < kGapKinds) {
+            Mark(chart, entry, x + r, middle);
+        } else if (entry == kAverageEntry) {
+            const int line = chart.Px(kAverageWidth);
+            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, kAverageColour);
+        } else {
+            CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
+        }
+        x += sample;
+        chart.Label(kNames[entry], x, top);
+        x += width + chart.Px(12);
     }
 }
 
 // The records' marks column by column: one mark where a column holds one record of a kind,
 // a pale bar from its lowest to its highest gap where it holds more.
-void Points(HDC dc, const GapGeometry& geometry, const HistoryRecords& records, bool* cut) {
+void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, bool* cut) {
+    HDC dc = chart.Dc();
     GapColumns columns(geometry, records);
     GapColumn column;
     int lastCutMark = INT_MIN / 2;
+    const int r = chart.Px(kMarkRadius);
+    const int span = chart.Px(1);
+    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
+    const int stripBase = geometry.plot.top - chart.Px(3);
     // Cheat and Bulk are drawn over Smoke, the most common kind, so that they stay in sight.
     static const int kOrder[kGapKinds] = {kSmokeGap, kBulkGap, kCheatGap};
     while (columns.Next(&column)) {
         for (int kind : kOrder) {
             const auto& shown = column.kinds[kind];
             if (shown.count == 1) {
-                Mark(dc, kind, column.x, geometry.Y(shown.low));
+                Mark(chart, kind, column.x, geometry.Y(shown.low));
             } else if (shown.count > 1) {
-                Fill(dc, column.x - 1, geometry.Y(shown.high) - 1, column.x + 2, geometry.Y(shown.low) + 2,
-                     Pale(KindColour(kind)));
+                Fill(dc, column.x - span, geometry.Y(shown.high) - span, column.x + span + 1,
+                     geometry.Y(shown.low) + span + 1, Pale(KindColour(kind)));
             }
         }
-        if (column.cut && column.x - lastCutMark > 2 * kMarkRadius) {
-            CutMark(dc, column.x, geometry.plot.top);
+        if (column.cut && column.x - lastCutMark > 2 * r) {
+            CutMark(chart, column.x, stripTop, stripBase);
             lastCutMark = column.x;
         }
         *cut = *cut || column.cut;
     }
 }
 
-void AverageLine(HDC dc, const GapGeometry& geometry, const HistoryRecords& records) {
-    HPEN pen = CreatePen(PS_SOLID, 2, kAverageColour);
-    HGDIOBJ previous = SelectObject(dc, pen);
+// One stretch of the average's line. Where the average is above the scale's top it runs along
+// the top row in the colour of the cut, so that the line never seems to sit on a value it has
+// left: the change of colour shows where it leaves the plot and where it comes back.
+void Stroke(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY) {
+    SelectObject(dc, pen);
+    MoveToEx(dc, fromX, fromY, nullptr);
+    LineTo(dc, toX, toY);
+}
+
+void AverageSegment(HDC dc, const GapGeometry& geometry, int x0, double a0, int x1, double a1, HPEN inside,
+                    HPEN above) {
+    const int top = geometry.plot.top;
+    const bool above0 = geometry.Above(a0);
+    const bool above1 = geometry.Above(a1);
+    if (above0 == above1) {
+        Stroke(dc, above0 ? above : inside, x0, geometry.Y(a0), x1, geometry.Y(a1));
+        return;
+    }
+    // Where the line crosses the top, on the way out or back in.
+    const double share = (geometry.scaleTop - a0) / (a1 - a0);
+    const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
+    if (above0) {
+        Stroke(dc, above, x0, top, cross, top);
+        Stroke(dc, inside, cross, top, x1, geometry.Y(a1));
+    } else {
+        Stroke(dc, inside, x0, geometry.Y(a0), cross, top);
+        Stroke(dc, above, cross, top, x1, top);
+    }
+}
+
+void AverageLine(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records) {
+    HDC dc = chart.Dc();
+    HPEN inside = CreatePen(PS_SOLID, chart.Px(kAverageWidth), kAverageColour);
+    HPEN above = CreatePen(PS_SOLID, chart.Px(kAverageWidth), kCutColour);
+    const HGDIOBJ previous = SelectObject(dc, inside);
     GapColumns columns(geometry, records);
     GapColumn column;
     bool first = true;
+    int lastX = 0;
+    double lastAverage = 0;
     while (columns.Next(&column)) {
-        const int y = geometry.Y(column.average);
-        if (first) {
-            MoveToEx(dc, column.x, y, nullptr);
-            first = false;
-        } else {
-            LineTo(dc, column.x, y);
+        if (!first) {
+            AverageSegment(dc, geometry, lastX, lastAverage, column.x, column.average, inside, above);
         }
+        first = false;
+        lastX = column.x;
+        lastAverage = column.average;
     }
     SelectObject(dc, previous);
-    DeleteObject(pen);
+    DeleteObject(inside);
+    DeleteObject(above);
 }
 
-LabelRoom GapLabelRoom(HDC dc, int32_t scaleTop) {
+LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
     char top[16];
     char half[16];
     FormatGapLabel(scaleTop, top);
     FormatGapLabel(scaleTop / 2, half);
-    const int topWidth = TextWidth(dc, top);
-    const int halfWidth = TextWidth(dc, half);
-    return {TextHeight(dc), (topWidth > halfWidth ? topWidth : halfWidth) + 4};
+    const int topWidth = chart.TextWidth(top);
+    const int halfWidth = chart.TextWidth(half);
+    return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
 }
 
-GapGeometry MeasureGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
+GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records) {
     GapGeometry geometry = MakeGapGeometry(PixelBox{}, records);
-    geometry.plot = GapPlot(BoxOf(area), GapLabelRoom(dc, geometry.scaleTop));
+    geometry.plot = GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
     return geometry;
 }
 
-DayGeometry MeasureDayChart(HDC dc, const RECT& area, const uint32_t (&counts)[kChartDays]) {
-    DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts);
+DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
+    DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts, chart.Scale());
     char top[16];
     std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
-    geometry.plot = DayPlot(BoxOf(area), {TextHeight(dc), TextWidth(dc, top) + 4});
+    geometry.plot = DayPlot(BoxOf(chart.Area()), {chart.TextHeight(), chart.TextWidth(top) + chart.Px(kLabelGap)},
+                            chart.Scale());
     return geometry;
 }
 
 // The day labels below the bars: "Today" under the last, and the date under every seventh
 // before it while there is room between them.
-void DayLabels(HDC dc, const DayGeometry& geometry, int32_t today) {
-    const int top = geometry.plot.bottom + 3;
-    const int bottom = top + TextHeight(dc);
+void DayLabels(Chart& chart, const DayGeometry& geometry, int32_t today) {
+    const int top = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
+    const int space = chart.Px(6);
     int freeRight = INT_MAX;
     for (int index = kChartDays - 1; index >= 0; index -= 7) {
         char text[16];
@@ -239,46 +352,54 @@ void DayLabels(HDC dc, const DayGeometry& geometry, int32_t today) {
             FormatDayLabel(today - (kChartDays - 1 - index), text);
         }
         const PixelBox bar = geometry.Bar(index, 0);
-        const int width = TextWidth(dc, text);
+        const int width = chart.TextWidth(text);
         int left = (bar.left + bar.right - width) / 2;
         if (left + width > geometry.plot.right) {
             left = geometry.plot.right - width;
         }
-        if (left > freeRight - width - 6 || left < geometry.plot.left - 4) {
+        if (left + width > freeRight - space) {
             continue;
         }
-        RECT rect = {left, top, left + width + 1, bottom};
-        DrawTextA(dc, text, -1, &rect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-        freeRight = left;
+        if (chart.Label(text, left, top)) {
+            freeRight = left;
+        }
     }
+}
+
+// Fills the area with the background and draws nothing else when it is empty.
+void StartChart(Chart& chart) {
+    StartDrawing(chart.Dc(), chart.Area());
+    Fill(chart.Dc(), chart.Area().left, chart.Area().top, chart.Area().right, chart.Area().bottom, kChartBackground);
 }
 
 } // namespace
 
-GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records) {
-    SavedDc saved(dc);
-    return MeasureGapChart(dc, area, records);
+GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int dpi) {
+    const Chart chart(dc, area, dpi, nullptr);
+    return MeasureGapChart(chart, records);
 }
 
-DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today) {
-    SavedDc saved(dc);
+DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi) {
+    const Chart chart(dc, area, dpi, nullptr);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
-    return MeasureDayChart(dc, area, counts);
+    return MeasureDayChart(chart, counts);
 }
 
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int dpi, ChartLabels* labels) {
     if (BoxOf(area).Empty()) {
+        if (labels) {
+            labels->count = 0;
+        }
         return;
     }
-    SavedDc saved(dc);
-    StartDrawing(dc, area);
-    Fill(dc, area.left, area.top, area.right, area.bottom, kChartBackground);
+    Chart chart(dc, area, dpi, labels);
+    StartChart(chart);
     if (const char* nothing = GapChartNothingText(records)) {
-        Sentence(dc, area, nothing);
+        Sentence(chart, nothing);
         return;
     }
-    const GapGeometry geometry = MeasureGapChart(dc, area, records);
+    const GapGeometry geometry = MeasureGapChart(chart, records);
     if (geometry.plot.Width() < 2 || geometry.plot.Height() < 2) {
         return;
     }
@@ -286,34 +407,38 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) {
     char half[16];
     FormatGapLabel(geometry.scaleTop, top);
     FormatGapLabel(geometry.scaleTop / 2, half);
-    Axes(dc, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
+    Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
     bool cut = false;
-    Points(dc, geometry, records, &cut);
-    AverageLine(dc, geometry, records);
-    Legend(dc, area, cut);
-    char count[16];
-    std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(records.Count()));
-    RECT below = {geometry.plot.left, geometry.plot.bottom + 3, geometry.plot.right, area.bottom};
-    DrawTextA(dc, "1", -1, &below, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    Points(chart, geometry, records, &cut);
+    AverageLine(chart, geometry, records);
+    Legend(chart, cut);
+    // The records' numbers below the plot: the first at the left, the last at the right.
+    const int below = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
+    chart.Label("1", geometry.plot.left, below);
     if (records.Count() > 1) {
-        DrawTextA(dc, count, -1, &below, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+        char count[16];
+        std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(records.Count()));
+        chart.Label(count, geometry.plot.right - chart.TextWidth(count), below);
     }
 }
 
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today) {
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi,
+                  ChartLabels* labels) {
     if (BoxOf(area).Empty()) {
+        if (labels) {
+            labels->count = 0;
+        }
         return;
     }
-    SavedDc saved(dc);
-    StartDrawing(dc, area);
-    Fill(dc, area.left, area.top, area.right, area.bottom, kChartBackground);
+    Chart chart(dc, area, dpi, labels);
+    StartChart(chart);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
     if (const char* nothing = DayChartNothingText(records, counts)) {
-        Sentence(dc, area, nothing);
+        Sentence(chart, nothing);
         return;
     }
-    const DayGeometry geometry = MeasureDayChart(dc, area, counts);
+    const DayGeometry geometry = MeasureDayChart(chart, counts);
     if (geometry.plot.Width() < kChartDays || geometry.plot.Height() < 2) {
         return;
     }
@@ -321,17 +446,20 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     char half[16];
     std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
     std::snprintf(half, sizeof half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
-    Axes(dc, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
+    Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
+    const int line = chart.Px(kLineWidth);
     for (int index = 0; index < kChartDays; ++index) {
         const PixelBox bar = geometry.Bar(index, counts[index]);
         if (counts[index] > 0) {
             Fill(dc, bar.left, bar.top, bar.right, bar.bottom, kBarColour);
         } else {
             // An empty bar: its outline on the base line, so that the day is seen to be there.
-            SetDCBrushColor(dc, kBarColour);
-            const RECT outline = {bar.left, bar.bottom - 4, bar.right, bar.bottom};
-            FrameRect(dc, &outline, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            const int outline = bar.bottom - geometry.emptyMark;
+            Fill(dc, bar.left, outline, bar.right, outline + line, kBarColour);
+            Fill(dc, bar.left, bar.bottom - line, bar.right, bar.bottom, kBarColour);
+            Fill(dc, bar.left, outline, bar.left + line, bar.bottom, kBarColour);
+            Fill(dc, bar.right - line, outline, bar.right, bar.bottom, kBarColour);
         }
     }
-    DayLabels(dc, geometry, today);
+    DayLabels(chart, geometry, today);
 }

@@ -9,18 +9,33 @@
 
 // Each paints the whole of `area`, its background included, so that it can draw into a memory
 // bitmap that is then copied to the screen in one step. Where the records hold nothing to
-// show, it says so in words instead of drawing empty axes. The labels use the font selected
-// into `dc`, or the GUI font when that is still the system font.
+// show, it says so in words instead of drawing empty axes. Every size (the font, lines, marks,
+// margins and the legend) is that of `dpi`, the DPI of the window that shows the chart; the
+// labels take the face of the font selected into `dc`, or of the GUI font when that is still
+// the system font. A label that does not fit whole is left out rather than cut.
+
+// Where the labels went: the box of each text that a chart wrote, for a caller that checks
+// that none is cut or overlaps another.
+struct ChartLabels {
+    static constexpr int kMost = 32;
+    RECT boxes[kMost];
+    int count = 0;
+};
 
 // The gaps, record by record, with their moving average.
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records);
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int dpi, ChartLabels* labels = nullptr);
 
 // Cigarettes per day over the last 30 calendar days up to `today` (a LocalDay).
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today);
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi,
+                  ChartLabels* labels = nullptr);
 
-// Where the two charts put their marks in `area` with the font that they would use on `dc`.
-GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records);
-DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today);
+// Where the two charts put their marks in `area` at `dpi`.
+GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int dpi);
+DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi);
+
+// The height of the charts' font at 96 DPI, in pixels from the top of a capital to the foot of
+// a descender.
+constexpr int kChartFontPixels = 12;
 
 // The charts' colours.
 constexpr COLORREF kChartBackground = RGB(255, 255, 255);

@@ -11,6 +11,7 @@ struct StatisticsView {
     int32_t today;                        // the local day shown as today, as of the last refresh
     RECT client;                          // the client area as the template made it...
     RECT controls[kStatisticsControls];   // ...and each control's place in it, in template order
+    int dpi;                              // the DPI at which those were measured
 };
 
 struct StatisticsState {

@@ -5,6 +5,7 @@
 #include "common/RecordTime.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
+#include "shell/Dpi.h"
 #include "shell/Dress.h"
 #include "shell/LocalClock.h"
 #include "shell/ResizeLayout.h"
@@ -37,10 +38,11 @@ constexpr EdgeShares kFollow[kStatisticsControls] = {
 Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
+    const int dpi = WindowDpi(chart);
     if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
-        DrawGapChart(dc, area, g_history.history);
+        DrawGapChart(dc, area, g_history.history, dpi);
     } else {
-        DrawDayChart(dc, area, g_history.history, g_statistics.statistics.today);
+        DrawDayChart(dc, area, g_history.history, g_statistics.statistics.today, dpi);
     }
 }
 
@@ -89,9 +91,19 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
 
 // The places that the template gave the controls, from which every later size is worked out
 // (rather than from the last size, so that rounding never adds up).
+// The system may already have cut a window larger than the screen down to it, so the client
+// area that the controls were placed in is the template's own size, read from the template.
 void RememberLayout(HWND window) {
     StatisticsView& view = g_statistics.statistics;
+    view.dpi = WindowDpi(window);
     GetClientRect(window, &view.client);
+    HRSRC found = FindResourceA(g_shell.instance, MAKEINTRESOURCEA(IDD_STATISTICS), reinterpret_cast<LPCSTR>(RT_DIALOG));
+    const auto* dialog = found ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(g_shell.instance, found)))
+                               : nullptr;
+    if (dialog) {
+        view.client = RECT{0, 0, dialog->cx, dialog->cy};
+        MapDialogRect(window, &view.client);
+    }
     int n = 0;
     for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
          child = GetWindow(child, GW_HWNDNEXT), ++n) {
@@ -111,8 +123,39 @@ void FollowSize(HWND window, int width, int height) {
         SetWindowPos(child, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // The figures wrap anew at their new width.
-    InvalidateRect(GetDlgItem(window, IDC_FIGURES), nullptr, TRUE);
+    // Everything is painted afresh: a control that moved leaves its old place to the window's
+    // background, and the headings and the figures wrap anew at their new width.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The remembered layout at another DPI: the template's places grow or shrink with it, so that
+// the window keeps its look on a monitor of another scale.
+void ScaleLayout(int dpi) {
+    StatisticsView& view = g_statistics.statistics;
+    auto scale = [&](RECT& r) {
+        r = RECT{MulDiv(r.left, dpi, view.dpi), MulDiv(r.top, dpi, view.dpi), MulDiv(r.right, dpi, view.dpi),
+                 MulDiv(r.bottom, dpi, view.dpi)};
+    };
+    scale(view.client);
+    for (RECT& control : view.controls) {
+        scale(control);
+    }
+    view.dpi = dpi;
+}
+
+// A window that opened larger than its monitor's work area (a high DPI on a small screen)
+// shrinks to it, and every window is moved inside it. The charts give up the height: the
+// figures and OK keep theirs.
+void FitWorkArea(HWND window) {
+    const RECT area = MonitorWorkArea(window);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const Box fitted = FitInside(ToBox(frame), ToBox(area));
+    if (fitted.left != frame.left || fitted.top != frame.top || fitted.right != frame.right ||
+        fitted.bottom != frame.bottom) {
+        SetWindowPos(window, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void LimitSize(HWND window, MINMAXINFO* limits) {
@@ -120,8 +163,12 @@ void LimitSize(HWND window, MINMAXINFO* limits) {
     MapDialogRect(window, &minimum);
     AdjustWindowRectEx(&minimum, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-    limits->ptMinTrackSize.x = minimum.right - minimum.left;
-    limits->ptMinTrackSize.y = minimum.bottom - minimum.top;
+    // Never more than the work area, so that the window always fits its monitor.
+    const RECT area = MonitorWorkArea(window);
+    const LONG width = minimum.right - minimum.left;
+    const LONG height = minimum.bottom - minimum.top;
+    limits->ptMinTrackSize.x = width < area.right - area.left ? width : area.right - area.left;
+    limits->ptMinTrackSize.y = height < area.bottom - area.top ? height : area.bottom - area.top;
 }
 
 // Returns FALSE for every message, as every dialog procedure of Quellar does. The window is
@@ -132,8 +179,29 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
     case WM_INITDIALOG:
         g_statistics.statistics.window = window;
         DressDialog(window, "Statistics", true);
+        KeepDialogLayoutOnDpiChange(window);
         RememberLayout(window);
+        FitWorkArea(window);
+        {
+            RECT client;
+            GetClientRect(window, &client);
+            FollowSize(window, client.right, client.bottom); // also when the system cut it already
+        }
         RefreshStatisticsWindow();
+        break;
+    case kDpiChangedMessage:
+        // Moved to a monitor of another scale: the layout grows or shrinks with it, and the
+        // window takes the place that Windows suggests for it there.
+        if (window == g_statistics.statistics.window && LOWORD(wParam) > 0 && lParam != 0) {
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            ScaleLayout(LOWORD(wParam));
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            FitWorkArea(window);
+            RECT client;
+            GetClientRect(window, &client);
+            FollowSize(window, client.right, client.bottom); // also when the size stayed the same
+        }
         break;
     case WM_GETMINMAXINFO:
         // Also sent while the window is being made, before its font (and so its dialog

@@ -5,6 +5,7 @@
 #include "about/WebSite.h"
 #include "common/Product.h"
 #include "history/DataPaths.h"
+#include "history/HistoryExport.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "links/LinksDialog.h"
@@ -61,6 +62,9 @@ void HandleMenuCommand(HWND window, WORD id) {
         if (Confirm(window, "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?")) {
             PostQuitMessage(0);
         }
+        break;
+    case ID_EXPORT_HISTORY:
+        ExportHistory(window);
         break;
     case ID_LINKS:
         DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_LINKS), window, LinksDialogProc, 0);

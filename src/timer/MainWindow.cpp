@@ -8,6 +8,7 @@
 #include "history/HistoryList.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
+#include "shell/Dpi.h"
 #include "shell/Dress.h"
 #include "shell/LocalClock.h"
 #include "shell/Settings.h"
@@ -160,6 +161,13 @@ void OnCommand(HWND window, WORD id, WORD code) {
     }
 }
 
+// The end of the session: the history saved, the timer stopped, the quit posted.
+void EndWithSession(HWND window) {
+    SaveHistory(window);
+    StopMinuteTimer(window);
+    PostQuitMessage(0);
+}
+
 } // namespace
 
 // Returns FALSE for every message, handled or not, so the dialog manager never sets a
@@ -196,11 +204,27 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
         }
         break;
+    case kDpiChangedMessage:
+        // The template scales the window and its controls; the list's columns and the
+        // notification icon's image follow here.
+        FollowHistoryListDpi(window, LOWORD(wParam));
+        FollowTrayDpi();
+        break;
+    case WM_DISPLAYCHANGE:
+        FollowTrayDpi();
+        break;
     case WM_QUERYENDSESSION:
-        // Windows is ending the session: keep the history, and go without objecting.
-        SaveHistory(window);
-        StopMinuteTimer(window);
-        PostQuitMessage(0);
+        // Windows is ending the session, or (with ENDSESSION_CLOSEAPP) setup or the Restart
+        // Manager asks the program to end so that its files can be replaced: keep the
+        // history, and go without objecting.
+        EndWithSession(window);
+        break;
+    case WM_ENDSESSION:
+        // A forced log-off sends only this, with no query before it. A second save after the
+        // query's writes nothing twice.
+        if (wParam != FALSE) {
+            EndWithSession(window);
+        }
         break;
     case WM_QUIT:
         SaveHistory(window);

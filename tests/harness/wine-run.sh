@@ -25,6 +25,22 @@ export DISPLAY=":$number"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 export QUELLAR_TEST_PREFIX=$prefix
 
+# QUELLAR_TEST_ZONE runs the exe in that time zone, and tells it the zone's present offset from
+# UTC as this machine's own time-zone rules give it ("-0300").
+if [ -n "${QUELLAR_TEST_ZONE:-}" ]; then
+    export TZ=$QUELLAR_TEST_ZONE
+    QUELLAR_ZONE_OFFSET=$(date +%z)
+    export QUELLAR_ZONE_OFFSET
+fi
+
+# QUELLAR_TEST_DPI runs the exe at another scale: Wine takes the DPI from LogPixels, read when
+# its server starts, so the server that set it stops before the run.
+if [ -n "${QUELLAR_TEST_DPI:-}" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$QUELLAR_TEST_DPI" /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+fi
+
 # The prefix's server goes before its display, so no Wine process outlives the screen.
 cleanup() {
     wineserver -k 2>/dev/null

@@ -44,4 +44,33 @@ TEST(Centring, WorkAreaNeedNotStartAtZero) {
     EXPECT_EQ(got.top, 50);
 }
 
+TEST(FitInside, ShrinksToTheWorkAreaAndMovesInWithTheCaptionInReach) {
+    const Box work = {0, 0, 1024, 728}; // a 1024 x 768 screen above a 40-pixel task bar
+    const struct {
+        const char* name;
+        Box window;
+        Box want;
+    } cases[] = {
+        {"inside stays", {100, 100, 500, 400}, {100, 100, 500, 400}},
+        {"taller than the area", {200, -20, 650, 780}, {200, 0, 650, 728}},
+        {"wider and taller", {-50, -50, 1200, 900}, {0, 0, 1024, 728}},
+        {"past the right and bottom", {900, 700, 1100, 800}, {824, 628, 1024, 728}},
+        {"past the left and top", {-30, -10, 170, 90}, {0, 0, 200, 100}},
+        {"exactly the area", {0, 0, 1024, 728}, {0, 0, 1024, 728}},
+    };
+    for (const auto& c : cases) {
+        const Box got = FitInside(c.window, work);
+        EXPECT_EQ(got.left, c.want.left) << c.name;
+        EXPECT_EQ(got.top, c.want.top) << c.name;
+        EXPECT_EQ(got.right, c.want.right) << c.name;
+        EXPECT_EQ(got.bottom, c.want.bottom) << c.name;
+    }
+    // A work area that does not start at the origin, on a second monitor.
+    const Box got = FitInside({1900, 100, 2300, 1400}, {1920, 0, 3200, 1040});
+    EXPECT_EQ(got.left, 1920);
+    EXPECT_EQ(got.top, 0);
+    EXPECT_EQ(got.right, 2320);
+    EXPECT_EQ(got.bottom, 1040);
+}
+
 } // namespace

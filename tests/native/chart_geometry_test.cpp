@@ -37,17 +37,34 @@ TEST(ChartScale, TopsAreReadableAndGapsStopAtADay) {
 TEST(ChartScale, PlotsLeaveRoomForLabelsAndVanishWhenTooSmall) {
     const PixelBox area = {100, 50, 500, 250};
     const LabelRoom room = {13, 20};
-    const PixelBox gaps = GapPlot(area, room);
+    const PixelBox gaps = GapPlot(area, room, kChartScale96);
     EXPECT_EQ(gaps.left, 100 + 20 + 6);
     EXPECT_EQ(gaps.right, 500 - 6);
     EXPECT_EQ(gaps.top, 50 + 13 + 4 + kCutStrip); // the legend, then the cut marks' strip
     EXPECT_EQ(gaps.bottom, 250 - 13 - 4);
-    const PixelBox days = DayPlot(area, room);
+    const PixelBox days = DayPlot(area, room, kChartScale96);
     EXPECT_EQ(days.left, gaps.left);
     EXPECT_LT(days.top, gaps.top);
     EXPECT_EQ(days.bottom, gaps.bottom);
-    EXPECT_TRUE(GapPlot({0, 0, 30, 40}, room).Empty());
-    EXPECT_TRUE(DayPlot({0, 0, 20, 200}, room).Empty());
+    EXPECT_TRUE(GapPlot({0, 0, 30, 40}, room, kChartScale96).Empty());
+    EXPECT_TRUE(DayPlot({0, 0, 20, 200}, room, kChartScale96).Empty());
+
+    // At 144 DPI every margin is half as wide again; the labels' room is the caller's.
+    const ChartScale scale144 = {144};
+    const PixelBox large = GapPlot(area, room, scale144);
+    EXPECT_EQ(large.left, 100 + 20 + 9);
+    EXPECT_EQ(large.right, 500 - 9);
+    EXPECT_EQ(large.top, 50 + 13 + 6 + 12);
+    EXPECT_EQ(large.bottom, 250 - 13 - 6);
+    EXPECT_EQ(DayPlot(area, room, scale144).top, 50 + 13 / 2 + 6);
+    const struct {
+        int dpi;
+        int at96;
+        int px;
+    } sizes[] = {{96, 3, 3}, {120, 3, 4}, {144, 3, 5}, {144, 1, 2}, {192, 8, 16}, {168, 1, 2}};
+    for (const auto& c : sizes) {
+        EXPECT_EQ(ChartScale{c.dpi}.Px(c.at96), c.px) << c.at96 << " at " << c.dpi;
+    }
 }
 
 TEST(GapGeometry, PointsShareTheWidthInOrderAndGapsRiseToTheTop) {
@@ -131,7 +148,7 @@ TEST(DayGeometry, ThirtyBarsWithTodayAtTheRight) {
     counts[0] = 3;
     counts[10] = 7;
     counts[29] = 9;
-    const DayGeometry geometry = MakeDayGeometry({0, 20, 300, 120}, counts);
+    const DayGeometry geometry = MakeDayGeometry({0, 20, 300, 120}, counts, kChartScale96);
     EXPECT_EQ(geometry.scaleTop, 10u);
     const struct {
         int index;
@@ -144,6 +161,7 @@ TEST(DayGeometry, ThirtyBarsWithTodayAtTheRight) {
         {5, 0, {51, 120, 59, 120}},   // no cigarette: no height
         {29, 25, {291, 20, 299, 120}}, // past the scale's top, no higher than the plot
     };
+    EXPECT_EQ(geometry.emptyMark, kEmptyDayMark);
     for (const auto& b : bars) {
         const PixelBox bar = geometry.Bar(b.index, b.count);
         EXPECT_EQ(bar.left, b.bar.left) << b.index;
@@ -152,7 +170,7 @@ TEST(DayGeometry, ThirtyBarsWithTodayAtTheRight) {
         EXPECT_EQ(bar.bottom, b.bar.bottom) << b.index;
     }
     // A width that thirty does not divide still spans the plot, with bars in order.
-    const DayGeometry odd = MakeDayGeometry({7, 0, 7 + 317, 50}, counts);
+    const DayGeometry odd = MakeDayGeometry({7, 0, 7 + 317, 50}, counts, kChartScale96);
     int right = 7;
     for (int i = 0; i < kChartDays; ++i) {
         const PixelBox bar = odd.Bar(i, counts[i]);
@@ -161,6 +179,24 @@ TEST(DayGeometry, ThirtyBarsWithTodayAtTheRight) {
         right = bar.right;
     }
     EXPECT_GE(right, 7 + 317 - 3);
+}
+
+TEST(DayGeometry, AnyCigaretteIsTallerThanAnEmptyDay) {
+    // One cigarette beside a day of 79: its share of a 40-pixel plot rounds to nothing.
+    uint32_t counts[kChartDays] = {};
+    counts[3] = 79;
+    counts[4] = 1;
+    for (int dpi : {96, 144}) {
+        const DayGeometry geometry = MakeDayGeometry({0, 0, 300, 40}, counts, ChartScale{dpi});
+        ASSERT_EQ(geometry.scaleTop, 80u);
+        EXPECT_EQ(geometry.emptyMark, ChartScale{dpi}.Px(kEmptyDayMark));
+        EXPECT_EQ(geometry.Bar(4, 1).Height(), 2 * geometry.emptyMark) << dpi;
+        EXPECT_EQ(geometry.Bar(5, 0).Height(), 0) << dpi;
+        EXPECT_EQ(geometry.Bar(3, 79).Height(), 39) << dpi; // a share above the least is kept
+    }
+    // A plot lower than the least bar: the bar fills it, and no more.
+    const DayGeometry flat = MakeDayGeometry({0, 0, 300, 5}, counts, kChartScale96);
+    EXPECT_EQ(flat.Bar(4, 1).Height(), 5);
 }
 
 TEST(ChartLabels, MinutesAndCalendarDays) {

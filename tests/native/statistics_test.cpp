@@ -39,7 +39,7 @@ TEST(StatisticsFigures, CountKindsGapsAndBothWeeks) {
         {200, At(kToday - 7, 1439), EntryKind::Bulk, false}, // last week's newest minute
         {-5, At(kToday - 13, 0), EntryKind::Smoke, false},   // negative: no gap
         {121, At(kToday - 14, 900), EntryKind::Smoke, false},// before both weeks
-        {2000, At(kToday + 1, 10), EntryKind::Cheat, false}, // dated after today: a clock set back
+        {2000, At(kToday + 1, 10), EntryKind::Cheat, false}, // dated after today: counts on today
         {90, kNoTime, EntryKind::Smoke, true},
     });
     const HistoryFigures figures = ComputeFigures(records, kToday);
@@ -51,8 +51,10 @@ TEST(StatisticsFigures, CountKindsGapsAndBothWeeks) {
     EXPECT_EQ(figures.longGapAverage, (130 + 200 + 121 + 2000) / 4);
     EXPECT_TRUE(figures.hasLongest);
     EXPECT_EQ(figures.longestGap, 2000);
-    EXPECT_EQ(figures.thisWeek, 3u);
+    EXPECT_EQ(figures.thisWeek, 4u);
     EXPECT_EQ(figures.lastWeek, 2u);
+    EXPECT_EQ(figures.thisWeekDays, 7);
+    EXPECT_EQ(figures.lastWeekDays, 7);
 
     // The long-gap average is the one that sets the starting interval (which adds 7 to it).
     HistoryAverage average;
@@ -65,9 +67,9 @@ TEST(StatisticsFigures, CountKindsGapsAndBothWeeks) {
 
     EXPECT_EQ(Figures(records),
               "Records: 8 (5 Smoke, 2 Cheat, 1 Bulk)\n"
-              "Average gap over 2 hours: 612 minutes (it sets the starting interval)\n"
+              "Average gap over 2 hours: 612 minutes (a start sets the interval to the data file's average plus 7)\n"
               "Longest gap: 2000 minutes\n"
-              "Cigarettes a day, from dated records: 0.4 in the last 7 days, 0.3 in the 7 before\n");
+              "Cigarettes a day, from dated records: 0.6 over the last 7 days, 0.3 over the 7 days before\n");
 }
 
 TEST(StatisticsFigures, SayNoneWhereThereIsNothingToCount) {
@@ -90,8 +92,13 @@ TEST(StatisticsFigures, SayNoneWhereThereIsNothingToCount) {
     HistoryRecords negative;
     Fill(negative, {{-3, At(kToday - 20, 0), EntryKind::Smoke, true}});
     EXPECT_FALSE(ComputeFigures(negative, kToday).hasLongest);
-    EXPECT_NE(Figures(negative).find("from dated records: 0.0 in the last 7 days, 0.0 in the 7 before"),
+    EXPECT_NE(Figures(negative).find("from dated records: 0.0 over the last 7 days, 0.0 over the 7 days before"),
               std::string::npos);
+
+    // One minute, not "1 minutes".
+    HistoryRecords oneMinute;
+    Fill(oneMinute, {{1, kNoTime, EntryKind::Smoke, true}});
+    EXPECT_NE(Figures(oneMinute).find("Longest gap: 1 minute\n"), std::string::npos) << Figures(oneMinute);
 }
 
 TEST(StatisticsFigures, PerDayMeansRoundToTheNearestTenth) {
@@ -101,12 +108,14 @@ TEST(StatisticsFigures, PerDayMeansRoundToTheNearestTenth) {
         const char* text;
     };
     const Case cases[] = {
-        {7, 14, "1.0 in the last 7 days, 2.0 in the 7 before"},
-        {1, 6, "0.1 in the last 7 days, 0.9 in the 7 before"}, // 0.14 and 0.86
-        {150, 4, "21.4 in the last 7 days, 0.6 in the 7 before"},
+        {7, 14, "1.0 over the last 7 days, 2.0 over the 7 days before"},
+        {1, 6, "0.1 over the last 7 days, 0.9 over the 7 days before"}, // 0.14 and 0.86
+        {150, 4, "21.4 over the last 7 days, 0.6 over the 7 days before"},
     };
     for (const Case& c : cases) {
         HistoryRecords records;
+        // A record from before both weeks, so that the dated records span all 14 days.
+        ASSERT_TRUE(records.Append({50, At(kToday - 20, 0), EntryKind::Smoke, false}));
         for (int i = 0; i < c.thisWeek; ++i) {
             ASSERT_TRUE(records.Append({50, At(kToday - i % 7, 0), EntryKind::Smoke, false}));
         }
@@ -115,6 +124,44 @@ TEST(StatisticsFigures, PerDayMeansRoundToTheNearestTenth) {
         }
         EXPECT_NE(Figures(records).find(c.text), std::string::npos) << Figures(records);
     }
+}
+
+// Twenty records on each of the days.
+std::vector<int32_t> TwentyOn(const std::vector<int32_t>& days) {
+    std::vector<int32_t> all;
+    for (int32_t day : days) {
+        all.insert(all.end(), 20, day);
+    }
+    return all;
+}
+
+TEST(StatisticsFigures, PerDayMeansAreOverTheDaysThatTheDatedRecordsSpan) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> days; // one dated record on each, as days before today
+        const char* text;
+    };
+    const Case cases[] = {
+        {"two days at 20 a day", TwentyOn({1, 0}), "20.0 over the last 2 days\n"},
+        {"today only", {0, 0, 0}, "3.0 today\n"},
+        {"the last week from its first day", {6, 6, 0}, "0.4 over the last 7 days\n"},
+        {"into the week before", {9, 9, 9, 0}, "0.1 over the last 7 days, 1.0 over the 3 days before\n"},
+        {"the week before's last day", {7, 7}, "0.0 over the last 7 days, 2.0 over the 1 day before\n"},
+    };
+    for (const Case& c : cases) {
+        HistoryRecords records;
+        for (int32_t day : c.days) {
+            ASSERT_TRUE(records.Append({50, At(kToday - day, 600), EntryKind::Smoke, false}));
+        }
+        ASSERT_TRUE(records.Append({50, kNoTime, EntryKind::Smoke, true})); // undated: no day
+        const std::string text = Figures(records);
+        EXPECT_NE(text.find(std::string("Cigarettes a day, from dated records: ") + c.text), std::string::npos)
+            << c.name << ": " << text;
+    }
+    // A record dated after today counts on today, and spans no day of its own.
+    HistoryRecords ahead;
+    Fill(ahead, {{50, At(kToday + 1, 30), EntryKind::Smoke, false}, {50, At(kToday, 30), EntryKind::Smoke, false}});
+    EXPECT_NE(Figures(ahead).find("from dated records: 2.0 today\n"), std::string::npos) << Figures(ahead);
 }
 
 TEST(StatisticsFigures, NeverOverflowTheBuffer) {
@@ -148,15 +195,17 @@ TEST(StatisticsDays, CountCalendarDaysOnTheLocalClock) {
         // A far offset does not move a record off its local day.
         {30, At(kToday - 5, 1439, -720), EntryKind::Smoke, false},
         {30, At(kToday - 5, 0, 840), EntryKind::Smoke, false},
-        // Outside the days, and without a time: none counted.
+        // Before the days, and without a time: none counted.
         {30, At(kToday - 7, 1439), EntryKind::Smoke, false},
-        {30, At(kToday + 1, 0), EntryKind::Smoke, false},
         {30, kNoTime, EntryKind::Smoke, false},
+        // Dated after today (made further east, or before the clock was set back): today's.
+        {30, At(kToday + 1, 0), EntryKind::Smoke, false},
+        {30, At(kToday + 400, 0), EntryKind::Smoke, false},
     });
     uint32_t counts[7];
     CountPerDay(records, kToday, counts, 7);
     // Oldest first, today the last.
-    const uint32_t expected[7] = {0, 4, 0, 2, 0, 1, 1};
+    const uint32_t expected[7] = {0, 4, 0, 2, 0, 1, 3};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(counts[i], expected[i]) << "day today - " << 6 - i;
     }

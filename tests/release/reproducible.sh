@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quellar.exe twice, from two copies of the source tree at different paths into two
-# build folders, and checks that the two executables are byte-identical and carry no time stamp.
+# build folders, and checks that the two executables are byte-identical and carry no time stamp;
+# then builds the setup from each of them and checks that the two setups are byte-identical.
 #   reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 
@@ -53,6 +54,16 @@ fi
 times=$(i686-w64-mingw32-objdump -p "$first" | grep -o 'Time: [0-9a-f]*' | sort -u)
 if [ "$times" != "Time: 00000000" ]; then
     echo "FAIL: the resource directory carries time stamps: $times" >&2
+    status=1
+fi
+# The setup, built from each exe in turn (each in a staging folder of its own, a moment apart).
+for i in 0 1; do
+    "$source_dir/scripts/make-setup.sh" "${trees[$i]}/build/bin/Quellar.exe" \
+        "${trees[$i]}/build/generated/Quellar.ico" "$work/setup-$i.exe" || { status=1; continue; }
+    sleep 1
+done
+if ! cmp -s "$work/setup-0.exe" "$work/setup-1.exe"; then
+    echo "FAIL: the two setups differ" >&2
     status=1
 fi
 exit $status

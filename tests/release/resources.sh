@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Reads Quellar.exe's version block, icon and manifest back with tools that are not Quellar's
+# Reads Quellar.exe's version block, icons and manifest back with tools that are not Quellar's
 # own (exiftool, icoutils' wrestool and icotool, binutils' objdump) and checks what they find.
 #   resources.sh QUELLAR_EXE
 set -uo pipefail
@@ -31,18 +31,31 @@ TABLE
 table=$(sed -n 's/^LanguageCode *: //p; s/^CharacterSet *: //p' "$work/version" | tr -d '\n' | tr 'A-F' 'a-f')
 [ "$table" = "080904b0" ] || fail "the string table is \"$table\", expected \"080904b0\""
 
-# The application icon (group 108): exactly two images, 32x32 and 16x16, of 16 colours, each
-# of which icotool can also turn into a picture.
-if wrestool -x --type=14 --name=108 -o "$work/app.ico" "$exe" && [ -s "$work/app.ico" ]; then
-    images=$(icotool -l "$work/app.ico")
-    expected_images="--icon --index=1 --width=32 --height=32 --bit-depth=4 --palette-size=16
---icon --index=2 --width=16 --height=16 --bit-depth=4 --palette-size=16"
-    [ "$images" = "$expected_images" ] || fail "the icon's images are:"$'\n'"$images"
-    icotool -x -o "$work" "$work/app.ico" && [ "$(ls "$work"/*.png 2>/dev/null | wc -l)" = 2 ] ||
-        fail "icotool could not extract both icon images"
-else
-    fail "wrestool found no icon group 108"
-fi
+# Both icons (groups 108 and 115): full colour with alpha at every size that Windows asks for,
+# the largest PNG-compressed, each image of which icotool can also turn into a picture.
+expected_images="--icon --index=1 --width=16 --height=16 --bit-depth=32 --palette-size=0
+--icon --index=2 --width=20 --height=20 --bit-depth=32 --palette-size=0
+--icon --index=3 --width=24 --height=24 --bit-depth=32 --palette-size=0
+--icon --index=4 --width=32 --height=32 --bit-depth=32 --palette-size=0
+--icon --index=5 --width=40 --height=40 --bit-depth=32 --palette-size=0
+--icon --index=6 --width=48 --height=48 --bit-depth=32 --palette-size=0
+--icon --index=7 --width=64 --height=64 --bit-depth=32 --palette-size=0
+--icon --index=8 --width=256 --height=256 --bit-depth=32 --palette-size=0"
+for group in 108 115; do
+    ico="$work/icon-$group.ico"
+    if wrestool -x --type=14 --name=$group -o "$ico" "$exe" && [ -s "$ico" ]; then
+        images=$(icotool -l "$ico")
+        [ "$images" = "$expected_images" ] || fail "the images of icon $group are:"$'\n'"$images"
+        # PNG's signature opens exactly one image: the largest.
+        pngs=$(LC_ALL=C grep -c -a $'\x89PNG\r' "$ico")
+        [ "$pngs" = 1 ] || fail "icon $group holds $pngs PNG-compressed images, expected 1"
+        mkdir -p "$work/$group"
+        icotool -x -o "$work/$group" "$ico" && [ "$(ls "$work/$group"/*.png 2>/dev/null | wc -l)" = 8 ] ||
+            fail "icotool could not extract every image of icon $group"
+    else
+        fail "wrestool found no icon group $group"
+    fi
+done
 
 # The manifest (type 24, id 1): asInvoker, the supported systems, common controls 6.
 if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "$work/manifest.xml" ]; then
@@ -52,7 +65,9 @@ if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "
     for needle in 'requestedExecutionLevel level="asInvoker" uiAccess="false"' \
                   'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
                   'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"' \
-                  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+                  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
+                  '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
+                  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'; do
         tr -s ' \n' ' ' <"$work/manifest.xml" | grep -qF "$needle" || fail "the manifest lacks $needle"
     done
 else
@@ -67,7 +82,7 @@ others=$(wrestool -l "$exe" | grep -v -- '--language=2057 ')
 imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort)
 for dll in $imports; do
     case $dll in
-        advapi32.dll|comctl32.dll|gdi32.dll|kernel32.dll|msvcrt.dll|ole32.dll|oleaut32.dll|shell32.dll|shlwapi.dll|user32.dll) ;;
+        advapi32.dll|comctl32.dll|comdlg32.dll|gdi32.dll|kernel32.dll|msvcrt.dll|ole32.dll|oleaut32.dll|shell32.dll|shlwapi.dll|user32.dll) ;;
         *) fail "imports $dll, which Windows does not ship" ;;
     esac
 done

@@ -70,7 +70,7 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Items(bar).size(), 3u);
     const std::vector<std::pair<std::string, std::vector<MenuItem>>> popups = {
-        {"File", {{"Exit", ID_EXIT, false}}},
+        {"File", {{"Export History...", ID_EXPORT_HISTORY, false}, {"-", 0, false}, {"Exit", ID_EXIT, false}}},
         {"Quellar",
          {{"Undo", ID_UNDO, true}, {"Bulk Smoke", ID_BULK_SMOKE, false}, {"Statistics", ID_STATISTICS, false},
           {"Open Data Folder", ID_OPEN_DATA_FOLDER, false},

@@ -453,11 +453,19 @@ TEST_F(HistoryFileTest, EmptyListStillCreatesFolderAndFile) {
     EXPECT_EQ(ReadAll(DataFile()), "");
 }
 
-// Log-off sends WM_QUERYENDSESSION and then the quit: every row still reaches the file once.
+// Log-off sends WM_QUERYENDSESSION and then the quit, a forced log-off WM_ENDSESSION alone, and
+// setup both before the quit: every row still reaches the file once.
 TEST_F(HistoryFileTest, SecondSaveOfTheRunAppendsOnlyRowsNotYetWritten) {
+    struct Ending { const char* what; std::vector<std::pair<UINT, WPARAM>> messages; };
+    const Ending endings[] = {
+        {"log-off", {{WM_QUERYENDSESSION, 0}}},
+        {"forced log-off", {{WM_ENDSESSION, TRUE}}},
+        {"setup", {{WM_QUERYENDSESSION, 0}, {WM_ENDSESSION, TRUE}}},
+    };
     struct Case { const char* what; bool fileExists; };
+    for (const Ending& ending : endings)
     for (const Case& c : {Case{"file there", true}, Case{"file missing: first save writes every row", false}}) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(ending.what) + ", " + c.what);
         qt::ResetAppState();
         UseDocuments(qt::MakeTempFolder("twice"));
         WriteData("200\r\nS\r\n");
@@ -466,7 +474,9 @@ TEST_F(HistoryFileTest, SecondSaveOfTheRunAppendsOnlyRowsNotYetWritten) {
             DeleteFileA(DataFile().c_str());
         }
         Add(EntryKind::Smoke, 1);
-        SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
+        for (const auto& [message, wParam] : ending.messages) {
+            SendMessageA(window, message, wParam, ENDSESSION_CLOSEAPP);
+        }
         MSG msg;
         EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         // Either way the file ends up holding the loaded row and the new one once.
@@ -483,6 +493,17 @@ TEST_F(HistoryFileTest, SecondSaveOfTheRunAppendsOnlyRowsNotYetWritten) {
         DestroyWindow(window);
         window = nullptr;
     }
+}
+
+// A log-off that another program refused ends with WM_ENDSESSION FALSE: Quellar carries on.
+TEST_F(HistoryFileTest, CancelledEndOfSessionChangesNothing) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 1);
+    SendMessageA(window, WM_ENDSESSION, FALSE, 0);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n");
 }
 
 TEST_F(HistoryFileTest, ClearHistoryThenSaveKeepsTheFileAndAppendsNewRows) {

@@ -1,6 +1,6 @@
 // The Statistics charts drawn into a memory bitmap, read back at the points that their geometry
 // gives: the marks of each kind, the cut mark, the bars, and the sentence that stands in for a
-// chart with nothing to show.
+// chart with nothing to show; and their labels at 96 and 144 DPI.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,8 +104,8 @@ TEST(StatisticsCharts, GapChartMarksEachKindAndCutsGapsOfMoreThanADay) {
     Add(records, 3000, EntryKind::Smoke);
     Add(records, 60, EntryKind::Smoke);
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records);
+    DrawGapChart(canvas.Dc(), kArea, records, 96);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
     ASSERT_EQ(geometry.scaleTop, 1440);
     ASSERT_GT(geometry.plot.Height(), 100);
 
@@ -135,8 +135,8 @@ TEST(StatisticsCharts, GapChartOfManyRecordsKeepsEveryColumnsKindsInSight) {
         Add(records, i % 100 == 50 ? 900 : i % 2 ? 500 : 60, i % 100 == 50 ? EntryKind::Cheat : EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records);
+    DrawGapChart(canvas.Dc(), kArea, records, 96);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
     ASSERT_GT(records.Count(), static_cast<size_t>(geometry.plot.Width()));
     const size_t cheat = 10050; // one of the Cheat records, far above the Smoke ones
     EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(900), kCheatColour);
@@ -159,8 +159,8 @@ TEST(StatisticsCharts, DayChartHasThirtyBarsWithTodayAtTheRight) {
     Add(records, 60, EntryKind::Smoke, OnDay(kToday - 30)); // a day too early
     Add(records, 60, EntryKind::Smoke);                      // no date
     Canvas canvas(620, 300);
-    DrawDayChart(canvas.Dc(), kArea, records, kToday);
-    const DayGeometry geometry = DayChartGeometry(canvas.Dc(), kArea, records, kToday);
+    DrawDayChart(canvas.Dc(), kArea, records, kToday, 96);
+    const DayGeometry geometry = DayChartGeometry(canvas.Dc(), kArea, records, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, 4u);
 
     EXPECT_EQ(canvas.Count(kArea, kUnpainted), 0);
@@ -202,9 +202,9 @@ TEST(StatisticsCharts, NothingToShowIsSaidInWordsWithoutAxes) {
     for (const auto& c : cases) {
         Canvas canvas(620, 300);
         if (c.gapChart) {
-            DrawGapChart(canvas.Dc(), kArea, c.records);
+            DrawGapChart(canvas.Dc(), kArea, c.records, 96);
         } else {
-            DrawDayChart(canvas.Dc(), kArea, c.records, kToday);
+            DrawDayChart(canvas.Dc(), kArea, c.records, kToday, 96);
         }
         EXPECT_EQ(canvas.Count(kArea, kUnpainted), 0) << c.name;
         EXPECT_EQ(canvas.Count(kArea, kChartAxis), 0) << c.name << ": no axes";
@@ -231,8 +231,8 @@ TEST(StatisticsCharts, TinyAreasDrawWithinThemAndLeaveTheDcAsItWas) {
         const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
         const HGDIOBJ brush = GetCurrentObject(dc, OBJ_BRUSH);
         SetTextColor(dc, RGB(1, 2, 3));
-        DrawGapChart(dc, area, records);
-        DrawDayChart(dc, area, records, kToday);
+        DrawGapChart(dc, area, records, 144);
+        DrawDayChart(dc, area, records, kToday, 144);
         const RECT painted = {area.left, area.top, area.right > area.left ? area.right : area.left,
                               area.bottom > area.top ? area.bottom : area.top};
         EXPECT_EQ(canvas.PaintedOutside(painted), 0) << area.left << "," << area.top << "," << area.right;
@@ -242,4 +242,158 @@ TEST(StatisticsCharts, TinyAreasDrawWithinThemAndLeaveTheDcAsItWas) {
         EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
         EXPECT_EQ(GetBkMode(dc), OPAQUE);
     }
+}
+
+namespace {
+
+// Where the text went: every label inside the area, none over another, each with ink in it.
+void ExpectLabelsWhole(const Canvas& canvas, const ChartLabels& labels, const RECT& area, const std::string& name) {
+    for (int i = 0; i < labels.count; ++i) {
+        const RECT& box = labels.boxes[i];
+        EXPECT_TRUE(box.left >= area.left && box.top >= area.top && box.right <= area.right && box.bottom <= area.bottom)
+            << name << ": label " << i << " at " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        EXPECT_GT(canvas.Count(box, kChartText), 0) << name << ": label " << i << " is written";
+        for (int j = 0; j < i; ++j) {
+            const RECT& other = labels.boxes[j];
+            const bool apart = box.right <= other.left || other.right <= box.left || box.bottom <= other.top ||
+                               other.bottom <= box.top;
+            EXPECT_TRUE(apart) << name << ": labels " << j << " and " << i << " overlap";
+        }
+    }
+}
+
+int LabelHeight(const ChartLabels& labels) { return labels.count > 0 ? labels.boxes[0].bottom - labels.boxes[0].top : 0; }
+
+RECT Scaled(const RECT& r, int dpi) {
+    return {MulDiv(r.left, dpi, 96), MulDiv(r.top, dpi, 96), MulDiv(r.right, dpi, 96), MulDiv(r.bottom, dpi, 96)};
+}
+
+// A colour anywhere in the rows from y - 1 to y + 1 of column x: a line two pixels wide covers
+// two of them.
+bool NearRow(const Canvas& canvas, int x, int y, COLORREF colour) {
+    return canvas.At(x, y - 1) == colour || canvas.At(x, y) == colour || canvas.At(x, y + 1) == colour;
+}
+
+} // namespace
+
+TEST(StatisticsCharts, AtEachDpiTheTextGrowsAndEveryLabelStaysWholeAndApart) {
+    HistoryRecords records;
+    for (int i = 0; i < 60; ++i) {
+        Add(records, i == 40 ? 3000 : 30 + i * 7, i % 5 == 0 ? EntryKind::Cheat : i % 7 == 0 ? EntryKind::Bulk : EntryKind::Smoke,
+            OnDay(kToday - i / 2));
+    }
+    // The window's charts at their template sizes, and the smallest window's.
+    const RECT areas[] = {{5, 5, 5 + 430, 5 + 155}, {5, 5, 5 + 345, 5 + 100}};
+    for (const RECT& area96 : areas) {
+        int heights[2][2] = {};
+        for (int d = 0; d < 2; ++d) {
+            const int dpi = d == 0 ? 96 : 144;
+            const RECT area = Scaled(area96, dpi);
+            const std::string name = std::to_string(dpi) + " DPI, " + std::to_string(area96.right - area96.left) + " wide";
+            Canvas canvas(area.right + 5, area.bottom + 5);
+            ChartLabels gap;
+            DrawGapChart(canvas.Dc(), area, records, dpi, &gap);
+            ExpectLabelsWhole(canvas, gap, area, name + ", gaps");
+            // The legend (three kinds, the average, the cut), the scale's three and the two
+            // record numbers; at the smallest size the legend's last entries make way.
+            if (&area96 == &areas[0]) {
+                EXPECT_EQ(gap.count, 3 + 5 + 2) << name;
+            } else {
+                EXPECT_GE(gap.count, 3 + 3 + 2) << name;
+            }
+            Canvas days(area.right + 5, area.bottom + 5);
+            ChartLabels day;
+            DrawDayChart(days.Dc(), area, records, kToday, dpi, &day);
+            ExpectLabelsWhole(days, day, area, name + ", days");
+            EXPECT_GE(day.count, 3 + 3) << name << ": the scale's three and at least three days";
+            heights[d][0] = LabelHeight(gap);
+            heights[d][1] = LabelHeight(day);
+        }
+        for (int chart = 0; chart < 2; ++chart) {
+            const double ratio = static_cast<double>(heights[1][chart]) / heights[0][chart];
+            EXPECT_NEAR(ratio, 1.5, 0.1) << "chart " << chart << ": " << heights[0][chart] << " and " << heights[1][chart];
+        }
+    }
+}
+
+TEST(StatisticsCharts, MarksAndLinesGrowWithTheDpi) {
+    HistoryRecords records;
+    Add(records, 300, EntryKind::Smoke);
+    Add(records, 300, EntryKind::Smoke);
+    for (int dpi : {96, 144}) {
+        const RECT area = Scaled(kArea, dpi);
+        Canvas canvas(area.right + 5, area.bottom + 5);
+        DrawGapChart(canvas.Dc(), area, records, dpi);
+        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, dpi);
+        const int radius = ChartScale{dpi}.Px(3);
+        const int x = geometry.X(0);
+        const int y = geometry.Y(300);
+        EXPECT_COLOUR(canvas, x, y - radius + 1, kSmokeColour) << dpi;
+        EXPECT_COLOUR(canvas, x, y - radius - 2, kChartBackground) << dpi;
+        // The axis is as wide as a pixel at 96 DPI is on the screen.
+        const int axis = ChartScale{dpi}.Px(1);
+        EXPECT_COLOUR(canvas, geometry.plot.left - axis, geometry.Y(150), kChartAxis) << dpi;
+        EXPECT_COLOUR(canvas, geometry.plot.left - axis - 1, geometry.Y(150), kChartBackground) << dpi;
+    }
+}
+
+TEST(StatisticsCharts, ADayWithOneCigaretteStandsAboveTheEmptyDaysMark) {
+    HistoryRecords records;
+    for (int i = 0; i < 79; ++i) {
+        Add(records, 20, EntryKind::Bulk, OnDay(kToday));
+    }
+    Add(records, 60, EntryKind::Smoke, OnDay(kToday - 1));
+    const RECT area = {10, 20, 10 + 600, 20 + 80}; // a short plot: one is a tiny share of 80
+    Canvas canvas(620, 120);
+    DrawDayChart(canvas.Dc(), area, records, kToday, 96);
+    const DayGeometry geometry = DayChartGeometry(canvas.Dc(), area, records, kToday, 96);
+    ASSERT_EQ(geometry.scaleTop, 80u);
+    const PixelBox one = geometry.Bar(28, 1);
+    const PixelBox empty = geometry.Bar(27, 0);
+    const int middle = (one.left + one.right) / 2;
+    // Above the empty day's outline, the one cigarette's bar; the empty day has nothing there.
+    const int above = one.bottom - geometry.emptyMark - 2;
+    EXPECT_COLOUR(canvas, middle, above, kBarColour);
+    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, above, kChartBackground);
+}
+
+TEST(StatisticsCharts, RecordsDatedAfterTodayShowOnToday) {
+    // Made further east, or before the clock went back: their own day is after today.
+    HistoryRecords records;
+    Add(records, 60, EntryKind::Smoke, OnDay(kToday + 1));
+    Add(records, 60, EntryKind::Smoke, OnDay(kToday + 1));
+    Canvas canvas(620, 300);
+    ChartLabels labels;
+    DrawDayChart(canvas.Dc(), kArea, records, kToday, 96, &labels);
+    const DayGeometry geometry = DayChartGeometry(canvas.Dc(), kArea, records, kToday, 96);
+    EXPECT_GT(canvas.Count(kArea, kChartAxis), 0) << "a chart, not the sentence of an empty month";
+    const PixelBox today = geometry.Bar(kChartDays - 1, 2);
+    EXPECT_EQ(today.top, geometry.plot.top) << "both on today, the scale's top";
+    EXPECT_COLOUR(canvas, (today.left + today.right) / 2, today.top + 1, kBarColour);
+}
+
+TEST(StatisticsCharts, AnAverageAboveTheTopRunsAlongItInTheCutColour) {
+    // A break of two months: the mean of the last 20 stays above a day for the 20 records that
+    // follow it, then comes back down.
+    HistoryRecords records;
+    for (int i = 0; i < 5; ++i) {
+        Add(records, 30, EntryKind::Smoke);
+    }
+    Add(records, 86400, EntryKind::Smoke);
+    for (int i = 0; i < 40; ++i) {
+        Add(records, 30, EntryKind::Smoke);
+    }
+    Canvas canvas(620, 300);
+    DrawGapChart(canvas.Dc(), kArea, records, 96);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    ASSERT_EQ(geometry.scaleTop, kGapCutMinutes);
+    // Off the plot: on its top row, in the cut's colour.
+    for (size_t index : {size_t{8}, size_t{15}, size_t{22}}) {
+        EXPECT_TRUE(NearRow(canvas, geometry.X(index), geometry.plot.top, kCutColour)) << index;
+        EXPECT_FALSE(NearRow(canvas, geometry.X(index), geometry.plot.top, kAverageColour)) << index;
+    }
+    // Back on the plot after the twentieth record: in the average's own colour, where it is.
+    const size_t back = 35;
+    EXPECT_TRUE(NearRow(canvas, geometry.X(back), geometry.Y(30), kAverageColour));
+    EXPECT_FALSE(NearRow(canvas, geometry.X(back), geometry.plot.top, kCutColour));
 }

@@ -2,12 +2,17 @@
 // history, closing, and resizing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include "FixedClock.h"
 #include "Harness.h"
 #include "app/AppState.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
+#include "shell/Dpi.h"
 #include "shell/LocalClock.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
@@ -43,8 +48,10 @@ void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int
 
 } // namespace
 
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records) { Draw(true, dc, area, records); }
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today) {
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int, ChartLabels*) {
+    Draw(true, dc, area, records);
+}
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int, ChartLabels*) {
     Draw(false, dc, area, records, today);
 }
 
@@ -393,6 +400,115 @@ TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) 
         Paint(stats);
     }
     EXPECT_TRUE(IsWindow(stats));
+}
+
+// Each resize leaves the whole window to be painted afresh: nothing of a control's old place
+// (half of OK, a line beside a heading) stays on the screen until something else redraws it.
+TEST_F(StatisticsTest, EveryResizeAndMaximizeRepaintsTheWholeWindow) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    RECT work = MonitorWorkArea(stats);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"larger", [&] { SetWindowPos(stats, nullptr, work.left, work.top, 700, 600, SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"narrower", [&] { SetWindowPos(stats, nullptr, 0, 0, 520, 600, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"lower", [&] { SetWindowPos(stats, nullptr, 0, 0, 520, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"maximized", [&] { ShowWindow(stats, SW_MAXIMIZE); }},
+        {"restored", [&] { ShowWindow(stats, SW_RESTORE); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Paint(stats); // everything painted: nothing is left to paint
+        RECT pending = {};
+        ASSERT_FALSE(GetUpdateRect(stats, &pending, FALSE));
+        step.act();
+        const RECT client = ClientRectOf(stats);
+        EXPECT_TRUE(GetUpdateRect(stats, &pending, FALSE));
+        EXPECT_TRUE(EqualRect(&pending, &client)) << pending.left << "," << pending.top << "," << pending.right << ","
+                                                  << pending.bottom;
+        for (HWND child = GetWindow(stats, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const RECT whole = ClientRectOf(child);
+            RECT part = {};
+            GetUpdateRect(child, &part, FALSE);
+            EXPECT_TRUE(EqualRect(&part, &whole)) << "control " << GetDlgCtrlID(child);
+        }
+    }
+}
+
+// Also run at 144 DPI on the 1024 x 768 screen (wine.statistics_144dpi), where the template
+// alone would make the window taller than the screen.
+TEST_F(StatisticsTest, OpensInsideTheWorkAreaWithTheFiguresWholeAtTheScreensDpi) {
+    if (const char* asked = getenv("QUELLAR_TEST_DPI")) {
+        ASSERT_EQ(WindowDpi(window), atoi(asked)) << "the run's DPI did not take";
+    }
+    // The main window sits low on the screen, so that centring over it pushes the window down.
+    const RECT work = MonitorWorkArea(window);
+    SetWindowPos(window, nullptr, work.left + 20, work.bottom - 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    RECT frame = {};
+    GetWindowRect(stats, &frame);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
+    const RECT client = ClientRectOf(stats);
+    const std::vector<RECT> p = Places(stats);
+    ASSERT_EQ(p.size(), 6u);
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_TRUE(p[i].left >= 0 && p[i].top >= 0 && p[i].right <= client.right && p[i].bottom <= client.bottom)
+            << "control " << i + 1 << " inside the window";
+    }
+    // The charts give up their height before the figures do.
+    RECT figures = {0, 0, 229, 56};
+    MapDialogRect(stats, &figures);
+    EXPECT_EQ(p[4].bottom - p[4].top, figures.bottom) << "the figures keep their height";
+    EXPECT_GT(p[1].bottom - p[1].top, 0);
+    EXPECT_GT(p[3].bottom - p[3].top, 0);
+    if (getenv("QUELLAR_TEST_DPI")) {
+        RECT natural = {0, 0, 300, 270};
+        MapDialogRect(stats, &natural);
+        AdjustWindowRectEx(&natural, static_cast<DWORD>(GetWindowLongA(stats, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongA(stats, GWL_EXSTYLE)));
+        EXPECT_GT(natural.bottom - natural.top, work.bottom - work.top) << "the template alone would not fit";
+        EXPECT_EQ(frame.bottom - frame.top, work.bottom - work.top) << "so it takes the work area's height";
+    }
+}
+
+// Moved to a monitor of one and a half times the DPI, and back: the layout grows with it and
+// returns to where it was.
+TEST_F(StatisticsTest, FollowsAMoveToAMonitorOfAnotherDpi) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    const int dpi = WindowDpi(stats);
+    const std::vector<RECT> before = Places(stats);
+    RECT frame = {};
+    GetWindowRect(stats, &frame);
+    const RECT work = MonitorWorkArea(stats);
+    // The same place and size, so that only the scale differs.
+    SendMessageA(stats, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi * 3 / 2, dpi * 3 / 2), reinterpret_cast<LPARAM>(&frame));
+    const std::vector<RECT> grown = Places(stats);
+    ASSERT_EQ(grown.size(), before.size());
+    EXPECT_NEAR(grown[1].left, before[1].left * 3 / 2, 1) << "the margin grows with the scale";
+    EXPECT_NEAR(grown[0].top, before[0].top * 3 / 2, 1);
+    const RECT client = ClientRectOf(stats);
+    EXPECT_LE(grown[5].right, client.right) << "OK stays inside";
+    EXPECT_NEAR(grown[5].bottom - grown[5].top, (before[5].bottom - before[5].top) * 3 / 2, 1) << "OK grows";
+    RECT now = {};
+    GetWindowRect(stats, &now);
+    EXPECT_GE(now.left, work.left);
+    EXPECT_LE(now.bottom, work.bottom);
+
+    SendMessageA(stats, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+    const std::vector<RECT> back = Places(stats);
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_NEAR(back[i].left, before[i].left, 1) << i;
+        EXPECT_NEAR(back[i].top, before[i].top, 1) << i;
+        EXPECT_NEAR(back[i].right, before[i].right, 1) << i;
+        EXPECT_NEAR(back[i].bottom, before[i].bottom, 1) << i;
+    }
 }
 
 } // namespace

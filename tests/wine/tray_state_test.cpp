@@ -33,6 +33,10 @@ std::vector<ShellCall> g_calls;
 
 uint64_t UptimeMilliseconds() { return g_clockMs; }
 
+// The shell's DPI, as the test sets it.
+int g_shellDpi = 96;
+int ShellDpi() { return g_shellDpi; }
+
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
     g_calls.push_back({action, *record});
     return Shell_NotifyIconA(action, reinterpret_cast<PNOTIFYICONDATAA>(record));
@@ -50,8 +54,10 @@ protected:
         g_clockMs = 1000 * kMinute; // any start: only the clock's steps count
         g_calls.clear();
         MainWindowFixture::SetUp();
+        g_shellDpi = 96;
         AddTrayIcon(true); // as start-up does, once the main window exists
-        dueIcon = LoadIconA(g_app.instance, MAKEINTRESOURCEA(IDI_DUE));
+        appImage = g_app.trayAppImage;
+        dueIcon = g_app.trayDueImage;
     }
     void TearDown() override {
         RemoveTrayIcon();
@@ -97,8 +103,49 @@ protected:
     }
     std::string Status() const { return qt::ControlText(window, IDC_STATUS); }
 
+    HICON appImage = nullptr;
     HICON dueIcon = nullptr;
 };
+
+TEST_F(TrayStateTest, TheImageIsTheSizeThatTheShellShowsAndFollowsItsDpi) {
+    EXPECT_EQ(qt::IconWidth(Image()), 16);
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    const struct {
+        int dpi;
+        bool due;
+        int size;
+    } steps[] = {{144, false, 24}, {192, false, 32}, {144, true, 24}, {192, true, 32}, {96, false, 16}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.dpi);
+        if (step.due && !qt::IsEnabled(window, IDC_SMOKE)) {
+            SetInterval("0");
+            qt::Tick(window);
+        } else if (!step.due && qt::IsEnabled(window, IDC_SMOKE)) {
+            qt::Press(window, IDC_SMOKE);
+        }
+        ASSERT_EQ(qt::IsEnabled(window, IDC_SMOKE), step.due);
+        g_shellDpi = step.dpi;
+        const size_t before = g_calls.size();
+        SendMessageA(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(step.dpi, step.dpi), reinterpret_cast<LPARAM>(&frame));
+        ASSERT_EQ(g_calls.size(), before + 1) << "one call hands the shell the new image";
+        EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_MODIFY));
+        EXPECT_EQ(g_calls.back().record.uFlags, static_cast<UINT>(NIF_ICON));
+        EXPECT_EQ(qt::IconWidth(Image()), step.size);
+        EXPECT_EQ(Image(), step.due ? g_app.trayDueImage : g_app.trayAppImage);
+    }
+    // The same DPI again, or a change of the displays that leaves it: the shell hears nothing.
+    const size_t before = g_calls.size();
+    SendMessageA(window, 0x02E0, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
+    SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    EXPECT_EQ(g_calls.size(), before);
+    // A shell that restarts gets the image at its current size.
+    g_shellDpi = 144;
+    SendMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    AddTrayIcon(false);
+    EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(qt::IconWidth(g_calls.back().record.hIcon), 24);
+}
 
 TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     ASSERT_EQ(g_calls.size(), 1u);
@@ -107,9 +154,9 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     EXPECT_EQ(Last().hWnd, window);
     EXPECT_EQ(Last().uFlags, 7u);
     EXPECT_EQ(Tip(), "Quellar v1.27\n0 of 9999999 minutes");
-    EXPECT_EQ(Last().hIcon, g_app.appIcon);
+    EXPECT_EQ(Last().hIcon, appImage);
     ASSERT_NE(dueIcon, nullptr);
-    ASSERT_NE(dueIcon, g_app.appIcon);
+    ASSERT_NE(dueIcon, appImage);
 
     // Each step, and the tip and image that the shell was last handed after it.
     struct Step { const char* what; std::function<void()> act; const char* tip; bool due; };
@@ -131,7 +178,7 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
         step.act();
         EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_MODIFY));
         EXPECT_EQ(Tip(), step.tip);
-        EXPECT_EQ(Image(), step.due ? dueIcon : g_app.appIcon);
+        EXPECT_EQ(Image(), step.due ? dueIcon : appImage);
         EXPECT_EQ(qt::IsEnabled(window, IDC_SMOKE), step.due);
     }
     // Only the due tick brought a balloon: Reset Controls is the user's own doing.
@@ -165,7 +212,7 @@ TEST_F(TrayStateTest, NothingReachesTheShellBeforeTheFirstAdd) {
     AddTrayIcon(true);
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(Tip(), "Quellar v1.27\nSmoke! is allowed (2 minutes)");
-    EXPECT_EQ(Last().hIcon, dueIcon);
+    EXPECT_EQ(Last().hIcon, g_app.trayDueImage); // loaded anew, since the remove freed the last
     EXPECT_EQ(Last().hWnd, window);
 }
 

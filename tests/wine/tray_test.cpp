@@ -55,6 +55,24 @@ protected:
     NOTIFYICONDATAA probe = {};
 };
 
+// Also run at 144 DPI (wine.tray_144dpi), where the shell shows small icons of 24 pixels.
+TEST_F(TrayTest, HandsTheShellTheImageAtTheSizeItShowsAtTheScreensDpi) {
+    AddTrayIcon(true);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (const char* asked = getenv("QUELLAR_TEST_DPI")) {
+        ASSERT_EQ(dpi, atoi(asked)) << "the run's DPI did not take";
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), dpi * 16 / 96);
+    EXPECT_EQ(qt::IconWidth(g_app.trayIcon.hIcon), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(qt::IconWidth(g_app.trayDueImage), GetSystemMetrics(SM_CXSMICON));
+    // The application's own icon stays at the large size, for captions and the About box.
+    EXPECT_EQ(qt::IconWidth(g_app.appIcon), GetSystemMetrics(SM_CXICON));
+    RemoveTrayIcon();
+    EXPECT_EQ(g_app.trayAppImage, nullptr) << "the images go with the icon";
+}
+
 TEST_F(TrayTest, AddsOneIconAndReAddsWithoutDoubling) {
     AddTrayIcon(true);
     const TrayIconRecord& icon = g_app.trayIcon;
@@ -63,7 +81,7 @@ TEST_F(TrayTest, AddsOneIconAndReAddsWithoutDoubling) {
     EXPECT_EQ(icon.uID, TRAY_ICON_ID);
     EXPECT_EQ(icon.uFlags, 7u);
     EXPECT_EQ(icon.uCallbackMessage, WM_TRAYNOTIFY);
-    EXPECT_EQ(icon.hIcon, g_app.appIcon);
+    EXPECT_EQ(icon.hIcon, g_app.trayAppImage);
     EXPECT_STREQ(icon.szTip, "Quellar v1.27\n0 of 9999999 minutes");
     EXPECT_TRUE(IconExists());
 

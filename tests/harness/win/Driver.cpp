@@ -165,7 +165,7 @@ QuellarProcess::~QuellarProcess() {
 }
 
 bool QuellarProcess::Start(const std::string& exeName, const std::string& arguments) {
-    std::string exe = ExeFolder() + "\\" + exeName;
+    const std::string exe = exeName.find('\\') == std::string::npos ? ExeFolder() + "\\" + exeName : exeName;
     std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     job_ = CreateJobObjectA(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
@@ -198,6 +198,23 @@ bool QuellarProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
     }
     GetExitCodeProcess(process_, exitCode);
     return true;
+}
+
+bool QuellarProcess::WaitJobEmpty(DWORD timeoutMs) const {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr)) {
+            return false;
+        }
+        if (info.ActiveProcesses == 0) {
+            return true;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
 }
 
 std::vector<HWND> QuellarProcess::Windows() const {

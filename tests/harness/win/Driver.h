@@ -29,13 +29,16 @@ public:
     QuellarProcess(const QuellarProcess&) = delete;
     QuellarProcess& operator=(const QuellarProcess&) = delete;
 
-    // Starts the exe (by default Quellar.exe beside this test) in a job that ends it when
-    // the test process dies.
+    // Starts the exe (by default Quellar.exe beside this test; a name with a backslash is a
+    // full path) in a job that ends it, and whatever it starts, when the test process dies.
     bool Start(const std::string& exeName = "Quellar.exe", const std::string& arguments = "");
     DWORD Pid() const { return pid_; }
     bool Running() const;
     // Waits for the process to end; false on time-out.
     bool WaitExit(DWORD timeoutMs, DWORD* exitCode);
+    // Waits until every process of its job has ended, those that it started included (an
+    // uninstaller hands its work to a copy of itself); false on time-out.
+    bool WaitJobEmpty(DWORD timeoutMs) const;
 
     // Top-level windows of the process.
     std::vector<HWND> Windows() const;

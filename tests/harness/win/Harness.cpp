@@ -101,9 +101,10 @@ LRESULT CALLBACK BoxScript::Hook(int code, WPARAM wParam, LPARAM lParam) {
 void BoxScript::Handle(HWND window) {
     // The main window may be activated while it is still being created, before
     // g_app.mainWindow is set: it is known by its interval box. The Statistics window is
-    // modeless as well, and is left alone like the main window.
+    // modeless as well, and is left alone like the main window; it is known by its chart, since
+    // the common file dialogs have a control of the chart's number too.
     if (ClassName(window) != "#32770" || window == g_app.mainWindow || GetDlgItem(window, IDC_INTERVAL) ||
-        GetDlgItem(window, IDC_GAP_CHART)) {
+        ClassName(GetDlgItem(window, IDC_GAP_CHART)) == "QuellarChart") {
         return;
     }
     for (HWND done : handled_) {
@@ -191,6 +192,18 @@ void SetControlText(HWND dialog, int id, const std::string& text) {
 }
 
 bool IsEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+int IconWidth(HICON icon) {
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) {
+        return 0;
+    }
+    BITMAP bitmap = {};
+    GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
 
 std::vector<std::vector<std::string>> ListRows(HWND list, int columns) {
     std::vector<std::vector<std::string>> rows;

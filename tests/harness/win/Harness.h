@@ -90,6 +90,8 @@ std::string Text(HWND window);
 std::string ControlText(HWND dialog, int id);
 void SetControlText(HWND dialog, int id, const std::string& text);
 bool IsEnabled(HWND dialog, int id);
+// The width of an icon's image in pixels, as the shell will find it; 0 for no icon.
+int IconWidth(HICON icon);
 // The rows of a report list view, as their cell texts.
 std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 3);
 int SelectedRow(HWND list);

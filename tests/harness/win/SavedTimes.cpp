@@ -1,6 +1,8 @@
 // The times on the minutes lines that the real Quellar.exe writes, checked and taken out.
 #include "SavedTimes.h"
 
+#include <cstdlib>
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,15 @@ std::string TimeFault(const std::string& text) {
     const int64_t offset = (text[16] == '-' ? -1 : 1) * (offsetHours * 60 + offsetMinutes);
     if (offset != lead || (offset == 0 && text[16] == '-')) {
         return "not the local clock's offset, " + std::to_string(lead) + " minutes";
+    }
+    // The zone's offset as the host computes it (wine-run.sh), so that a Wine that ignored
+    // the zone, and wrote UTC or its standard time through a summer, shows.
+    if (const char* zone = getenv("QUELLAR_ZONE_OFFSET")) {
+        const int64_t expected = (zone[0] == '-' ? -1 : 1) * ((zone[1] - '0') * 600 + (zone[2] - '0') * 60 +
+                                                              (zone[3] - '0') * 10 + (zone[4] - '0'));
+        if (offset != expected) {
+            return "not the zone's offset, " + std::string(zone);
+        }
     }
     if (recorded < now - 10 * kMinute || recorded > now + kMinute) {
         return "not within a few minutes of now";

@@ -1,0 +1,69 @@
+// File > Export History...: the history written as a spreadsheet's file where the user chooses.
+#include "history/HistoryExport.h"
+
+#include <commdlg.h>
+#include <shlwapi.h>
+
+#include <cstdio>
+
+#include "common/Product.h"
+#include "history/HistoryCsv.h"
+#include "history/HistoryState.h"
+
+namespace {
+
+// The bytes go to a new temporary file beside the chosen one, which then takes the chosen
+// name in one step: a write that fails half-way (a full disk, a file that a spreadsheet holds
+// open) leaves any earlier file of that name as it was, and no part-written one.
+bool WriteWholeFile(const char* path, const ByteBuffer& bytes) {
+    char folder[kPathBufferSize];
+    lstrcpynA(folder, path, sizeof folder);
+    PathRemoveFileSpecA(folder);
+    char temporary[kPathBufferSize];
+    if (GetTempFileNameA(folder, "qlr", 0, temporary) == 0) {
+        return false;
+    }
+    bool written = false;
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        DWORD done = 0;
+        written = WriteFile(file, bytes.Data(), static_cast<DWORD>(bytes.Size()), &done, nullptr) &&
+                  done == bytes.Size();
+        written = CloseHandle(file) && written;
+    }
+    if (written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+        return true;
+    }
+    DeleteFileA(temporary);
+    return false;
+}
+
+} // namespace
+
+void ExportHistory(HWND window) {
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    char path[kPathBufferSize];
+    std::snprintf(path, sizeof path, "Quellar-history-%04u-%02u-%02u.csv", today.wYear, today.wMonth, today.wDay);
+
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = "Comma-separated values (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = sizeof path;
+    dialog.lpstrInitialDir = g_history.documentsValid ? g_history.documentsPath : nullptr;
+    dialog.lpstrDefExt = "csv";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameA(&dialog)) {
+        return; // cancelled
+    }
+
+    ByteBuffer bytes;
+    AppendHistoryCsv(&bytes, g_history.history);
+    if (bytes.Failed() || !WriteWholeFile(path, bytes)) {
+        char text[kPathBufferSize + 64];
+        std::snprintf(text, sizeof text, "ERROR - could not export history data to '%s'.", path);
+        MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
+    }
+}

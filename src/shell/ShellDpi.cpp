@@ -1,0 +1,26 @@
+// The DPI at which the shell draws the notification area. The file defines nothing else that
+// other files use, so a test exe that links its own ShellDpi never pulls it in.
+#include "shell/ShellDpi.h"
+
+#include <windows.h>
+
+#include "shell/Dpi.h"
+
+int ShellDpi() {
+    // Windows 8.1 and later keep a DPI per monitor (shcore's GetDpiForMonitor); before it the
+    // screen's one DPI is the shell's too.
+    using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static HMODULE shcore = LoadLibraryA("shcore.dll");
+    static const DpiForMonitor dpiForMonitor =
+        shcore ? reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")))
+               : nullptr;
+    if (dpiForMonitor) {
+        const POINT origin = {0, 0};
+        UINT x = 0;
+        UINT y = 0;
+        if (SUCCEEDED(dpiForMonitor(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), 0, &x, &y)) && y > 0) {
+            return static_cast<int>(y);
+        }
+    }
+    return WindowDpi(nullptr);
+}

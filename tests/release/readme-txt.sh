@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Checks the form of README.txt, the guide that ships beside Quellar.exe for Windows users:
+# CR LF line ends, lines of at most 78 characters, plain text with no Markdown, nothing of the
+# developers' world, and the names of the history's files as the program composes them.
+#   readme-txt.sh SOURCE_DIR
+set -euo pipefail
+exec python3 - "$1" <<'PY'
+import re
+import sys
+
+root = sys.argv[1]
+raw = open(f"{root}/README.txt", "rb").read()
+failures = []
+def fail(message):
+    failures.append(message)
+
+try:
+    raw.decode("ascii")
+except UnicodeDecodeError as e:
+    fail(f"a byte that is not plain ASCII at offset {e.start}")
+if not raw.endswith(b"\r\n"):
+    fail("the last line has no CR LF")
+lines = raw.split(b"\r\n")[:-1]
+for number, line in enumerate(lines, 1):
+    text = line.decode("ascii", "replace")
+    if b"\n" in line or b"\r" in line:
+        fail(f"line {number}: a line end that is not CR LF")
+    if len(line) > 78:
+        fail(f"line {number}: {len(line)} characters")
+    if b"\t" in line or line != line.rstrip():
+        fail(f"line {number}: a tab or trailing blanks")
+    # Markdown: headings, emphasis, code, links and pictures, rules and underlines, tables,
+    # quotes, and HTML.
+    for pattern, what in [(r"^\s*#", "a heading"), (r"\*\*|__|`", "emphasis or code"),
+                          (r"\]\(|!\[|<https?:", "a link or picture"), (r"^\s*([-=*_])\1{2,}\s*$", "a rule or underline"),
+                          (r"^\s*\|.*\|\s*$", "a table row"), (r"^\s*>", "a quote"), (r"^\s*\* ", "a star bullet"),
+                          (r"</?[a-z]+>", "an HTML tag")]:
+        if re.search(pattern, text):
+            fail(f"line {number}: {what}: {text}")
+    for word in ["Linux", "Wine", "Debian", "mingw", "CMake", "cmake", "Xvfb", "compile", "scripts/", ".sh"]:
+        if word in text:
+            fail(f"line {number}: \"{word}\" belongs to the developers' README: {text}")
+
+# Every name of a history file in the guide must be one that the program composes.
+paths = open(f"{root}/src/history/DataPaths.cpp").read()
+for name in sorted(set(re.findall(rb"Quellar\.dta[.\w]*", raw))):
+    suffix = name.decode()[len("Quellar.dta"):].rstrip(".")
+    if suffix and f'"{suffix}"' not in paths:
+        fail(f"{name.decode()}: the program composes no such file (src/history/DataPaths.cpp)")
+
+for message in failures:
+    print("FAIL: README.txt:", message, file=sys.stderr)
+sys.exit(1 if failures else 0)
+PY
