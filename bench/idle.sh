@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Idle cost: Quellar with its main window hidden beside a bare program that only waits in
-# WaitMessage with one 60-second timer, both running at the same time, each in its own Wine
-# prefix. CPU time (utime + stime) and voluntary context switches (all threads) of each Wine
-# process over the same 60 seconds, read from /proc.
+# WaitMessage with one 60-second timer and changes its notification icon's tip at each tick,
+# both running at the same time, each in its own Wine prefix. CPU time (utime + stime) and
+# voluntary context switches (all threads) of each Wine process over the same 60 seconds, read
+# from /proc. The 60 seconds start well after start-up and end well after each program's first
+# tick, so that both hold exactly one tick, however late a busy machine starts them.
 set -euo pipefail
 . "$QUELLAR_ROOT/bench/lib/bench-lib.sh"
 
 seconds=${QUELLAR_BENCH_IDLE_SECONDS:-60}
-settle=5
+settle=15
 tick=$(getconf CLK_TCK)
 
 # Each program ends when its Wine process is killed; wine-run.sh then removes its prefix.

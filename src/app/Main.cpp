@@ -4,10 +4,10 @@
 #include <objbase.h>
 
 #include "app/AppState.h"
+#include "app/MessageLoop.h"
 #include "history/DocumentsFolder.h"
 #include "res/resource.h"
 #include "shell/Tray.h"
-#include "stats/StatisticsWindow.h"
 #include "timer/MainWindow.h"
 
 namespace {
@@ -19,33 +19,6 @@ constexpr char kMutexName[] = "GlobalMutexVelloranQuellar";
 bool AcquireSingleInstance() {
     CreateMutexA(nullptr, TRUE, kMutexName);
     return GetLastError() != ERROR_ALREADY_EXISTS;
-}
-
-// Waits without polling, and hands the quit to the main window, whose handler saves the
-// history, before leaving with whatever the queue still holds dispatched.
-void RunMessageLoop() {
-    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
-    bool quit = false;
-    MSG msg;
-    while (!quit) {
-        WaitMessage();
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            GetMessageA(&msg, nullptr, 0, 0);
-            // The Statistics window is modeless: its keys (Tab, Enter, Escape) go through the
-            // dialog manager, which dispatches them itself.
-            if (!IsStatisticsMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (msg.message == taskbarCreated) {
-                AddTrayIcon(false); // the shell restarted and lost the icon
-            }
-            if (msg.message == WM_QUIT) {
-                SendMessageA(g_app.mainWindow, WM_QUIT, 0, 0);
-                quit = true;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -75,6 +48,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     EndDialog(g_app.mainWindow, 0);
     DestroyWindow(g_app.mainWindow);
     RemoveTrayIcon();
+    if (g_app.fittedFont) {
+        DeleteObject(g_app.fittedFont);
+    }
     DestroyIcon(g_app.appIcon);
     CoUninitialize();
     return 1;

@@ -2,6 +2,7 @@
 #include "history/HistoryList.h"
 
 #include <cstdio>
+#include <cwctype>
 
 #include "history/HistoryState.h"
 #include "res/resource.h"
@@ -217,5 +218,62 @@ bool ShowHistoryCell(const NMHDR* header) {
         }
         item.pszText[length] = '\0';
     }
+    return true;
+}
+
+namespace {
+
+// Whether the text `wanted` (of either character set) matches the tag: the whole tag, or its
+// start for a partial search, in any case, as a list compares its own items.
+template <typename Char>
+bool TagMatches(const char* tag, const Char* wanted, bool partial) {
+    size_t i = 0;
+    for (; wanted[i] != 0; ++i) {
+        if (tag[i] == '\0' ||
+            std::towlower(static_cast<wint_t>(static_cast<unsigned char>(tag[i]))) != std::towlower(static_cast<wint_t>(wanted[i]))) {
+            return false;
+        }
+    }
+    return partial || tag[i] == '\0';
+}
+
+// The first row from `start` on (and, with `wrap`, from the top) whose tag matches, or -1.
+template <typename Char>
+int FindRowByTag(int start, const Char* wanted, bool partial, bool wrap) {
+    const int count = static_cast<int>(g_history.history.Count());
+    if (start < 0 || start >= count) {
+        start = 0;
+    }
+    const int searched = wrap ? count : count - start;
+    for (int n = 0; n < searched; ++n) {
+        const int row = (start + n) % count;
+        char tag[32];
+        CellText(row, 0, tag);
+        if (TagMatches(tag, wanted, partial)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+bool FindHistoryRow(const NMHDR* header, LRESULT* row) {
+    const bool wide = header->code == static_cast<UINT>(LVN_ODFINDITEMW);
+    if (header->idFrom != IDC_HISTORY || (!wide && header->code != static_cast<UINT>(LVN_ODFINDITEMA))) {
+        return false;
+    }
+    // Both forms begin with the same record; only the text's characters differ. A row has no
+    // item data or position of its own to be found by, so only a search by text can match.
+    const auto* request = reinterpret_cast<const NMLVFINDITEMA*>(header);
+    const LVFINDINFOA& find = request->lvfi;
+    *row = -1;
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.psz == nullptr) {
+        return true;
+    }
+    const bool partial = (find.flags & LVFI_PARTIAL) != 0;
+    const bool wrap = (find.flags & LVFI_WRAP) != 0;
+    *row = wide ? FindRowByTag(request->iStart, reinterpret_cast<const NMLVFINDITEMW*>(header)->lvfi.psz, partial, wrap)
+                : FindRowByTag(request->iStart, find.psz, partial, wrap);
     return true;
 }

@@ -42,3 +42,9 @@ void ClearHistoryList(HWND window);
 // Fills in a cell that the list asks for (LVN_GETDISPINFO, in either character set). False
 // for any other notification.
 bool ShowHistoryCell(const NMHDR* header);
+
+// Answers a search of the list for a row by its text (LVN_ODFINDITEM, in either character
+// set, as typing into the list or another program's LVM_FINDITEM asks it): the row whose tag
+// is the text, or starts with it for a partial search, or -1 for none. False for any other
+// notification.
+bool FindHistoryRow(const NMHDR* header, LRESULT* row);

@@ -3,16 +3,14 @@
 
 namespace {
 
-// Places a span of the given length whose proposed start may stick out of [low, high):
-// the low edge wins, and the high edge is only tested when the low edge did not apply.
+// Places a span of the given length whose proposed start may stick out of [low, high): moved
+// back from the high edge, then from the low edge, so that a span longer than the room starts
+// at the low edge. A dialog taller than the work area then keeps its caption on the screen.
 int32_t ClampStart(int32_t start, int32_t length, int32_t low, int32_t high) {
-    if (start < low) {
-        return low;
-    }
     if (start + length > high) {
-        return high - length;
+        start = high - length;
     }
-    return start;
+    return start < low ? low : start;
 }
 
 } // namespace
@@ -29,17 +27,11 @@ Box CentreOver(const Box& dialog, const Box& parent, int32_t parentNormalLeft, i
 }
 
 Box FitInside(const Box& window, const Box& workArea) {
-    auto fit = [](int32_t start, int32_t length, int32_t low, int32_t high, int32_t* fittedLength) {
-        const int32_t room = high - low;
-        *fittedLength = length < room ? length : room;
-        if (start + *fittedLength > high) {
-            start = high - *fittedLength;
-        }
-        return start < low ? low : start;
-    };
-    int32_t width = 0;
-    int32_t height = 0;
-    const int32_t x = fit(window.left, window.right - window.left, workArea.left, workArea.right, &width);
-    const int32_t y = fit(window.top, window.bottom - window.top, workArea.top, workArea.bottom, &height);
+    const int32_t roomX = workArea.right - workArea.left;
+    const int32_t roomY = workArea.bottom - workArea.top;
+    const int32_t width = window.right - window.left < roomX ? window.right - window.left : roomX;
+    const int32_t height = window.bottom - window.top < roomY ? window.bottom - window.top : roomY;
+    const int32_t x = ClampStart(window.left, width, workArea.left, workArea.right);
+    const int32_t y = ClampStart(window.top, height, workArea.top, workArea.bottom);
     return Box{x, y, x + width, y + height};
 }

@@ -13,7 +13,8 @@ struct Box {
 
 // The dialog's new rectangle (its size unchanged). The owner's size comes from its window
 // rectangle and its corner from its placement's normal position. Halvings truncate toward
-// zero; on each axis only one of the two edge clamps is applied, the near edge first.
+// zero. On each axis the dialog is moved back from the far edge of the work area, then from its
+// near edge, so that one larger than the work area starts at the near edge, caption in sight.
 Box CentreOver(const Box& dialog, const Box& parent, int32_t parentNormalLeft, int32_t parentNormalTop,
                const Box& workArea);
 

@@ -16,6 +16,67 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 constexpr UINT kPlacementLength = 44;
 static_assert(sizeof(WINDOWPLACEMENT) >= kPlacementLength, "placement record too small");
 
+// A dialog of fixed size that is larger than its monitor's work area (a large scale on a small
+// screen) is drawn smaller as a whole, so that every control stays in sight: its font, its
+// controls' places and its client area shrink by one share, and it stays centred where the
+// system put it, inside the work area. A resizable window fits itself instead.
+void FitWorkArea(HWND window) {
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME) != 0) {
+        return;
+    }
+    const RECT area = MonitorWorkArea(window);
+    RECT frame = {};
+    RECT client = {};
+    GetWindowRect(window, &frame);
+    GetClientRect(window, &client);
+    const int roomX = area.right - area.left;
+    const int roomY = area.bottom - area.top;
+    const int frameX = (frame.right - frame.left) - client.right; // the caption and borders keep their size
+    const int frameY = (frame.bottom - frame.top) - client.bottom;
+    if (client.right <= 0 || client.bottom <= 0 || (frame.right - frame.left <= roomX && frame.bottom - frame.top <= roomY)) {
+        return;
+    }
+    // The share, in thousandths, that brings both sides inside.
+    int share = 1000;
+    if (client.right + frameX > roomX) {
+        share = MulDiv(roomX - frameX, 1000, client.right);
+    }
+    if (client.bottom + frameY > roomY && MulDiv(roomY - frameY, 1000, client.bottom) < share) {
+        share = MulDiv(roomY - frameY, 1000, client.bottom);
+    }
+    if (share <= 0) {
+        return;
+    }
+    LOGFONTA face = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof face, &face);
+    face.lfHeight = MulDiv(face.lfHeight, share, 1000);
+    face.lfWidth = 0;
+    HFONT font = CreateFontIndirectA(&face);
+    if (!font) {
+        return;
+    }
+    // One dialog at a time needs it: each is modal, or fits itself.
+    if (g_shell.fittedFont) {
+        DeleteObject(g_shell.fittedFont);
+    }
+    g_shell.fittedFont = font;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r = {};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(child, nullptr, MulDiv(r.left, share, 1000), MulDiv(r.top, share, 1000),
+                     MulDiv(r.right - r.left, share, 1000), MulDiv(r.bottom - r.top, share, 1000),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    const int width = MulDiv(client.right, share, 1000) + frameX;
+    const int height = MulDiv(client.bottom, share, 1000) + frameY;
+    const int left = (frame.left + frame.right - width) / 2;
+    const int top = (frame.top + frame.bottom - height) / 2;
+    const Box fitted = FitInside(Box{left, top, left + width, top + height}, ToBox(area));
+    SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 void DressDialog(HWND window, const char* name, bool centre) {
@@ -24,6 +85,7 @@ void DressDialog(HWND window, const char* name, bool centre) {
     SetWindowTextA(window, caption);
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_shell.appIcon));
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_shell.appIcon));
+    FitWorkArea(window);
     if (!centre) {
         return;
     }

@@ -41,6 +41,10 @@ struct ShellState {
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};
     bool balloonsOn = true;             // the icon's balloon when the wait is over
+    char balloonText[256] = {};         // the balloon owed: not yet shown by a call that succeeded
+    bool balloonOwed = false;
+    bool balloonHanded = false;         // the shell took a balloon and has not said that it is gone
+    HFONT fittedFont = nullptr;         // the smaller font of a dialog shrunk to fit its screen
 };
 
 // The shell's part of AppState (app/AppState.h), which holds the one instance.

@@ -29,9 +29,9 @@ constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
 // Tells the shell of the parts named by `flags` only. A re-add fills the record afresh, so a
 // balloon once shown never comes back with it.
-void ModifyIcon(UINT flags) {
+BOOL ModifyIcon(UINT flags) {
     g_shell.trayIcon.uFlags = flags;
-    NotifyIcon(NIM_MODIFY);
+    return NotifyIcon(NIM_MODIFY);
 }
 
 bool IconAdded() {
@@ -75,6 +75,34 @@ const char* TrayTip() {
     return g_shell.trayTip[0] != '\0' ? g_shell.trayTip : kProductTitle;
 }
 
+// Hands the shell the owed balloon. It stays owed while the shell refuses it: a shell that is
+// away (restarting, or too busy to answer) gets it with the next update or the re-add.
+void DeliverOwedBalloon() {
+    if (!g_shell.balloonOwed || !IconAdded()) {
+        return;
+    }
+    TrayIconRecord& icon = g_shell.trayIcon;
+    lstrcpynA(icon.szInfo, g_shell.balloonText, sizeof icon.szInfo);
+    lstrcpynA(icon.szInfoTitle, kProductTitle, sizeof icon.szInfoTitle);
+    icon.uTimeout = kBalloonTimeoutMs;
+    icon.dwInfoFlags = NIIF_INFO;
+    if (ModifyIcon(NIF_INFO)) {
+        g_shell.balloonOwed = false;
+        g_shell.balloonHanded = true;
+    }
+}
+
+// An empty balloon text takes back the icon's balloon, shown or still waiting in the shell's
+// queue.
+void WithdrawBalloon() {
+    TrayIconRecord& icon = g_shell.trayIcon;
+    icon.szInfo[0] = '\0';
+    icon.szInfoTitle[0] = '\0';
+    icon.dwInfoFlags = NIIF_NONE;
+    ModifyIcon(NIF_INFO);
+    g_shell.balloonHanded = false;
+}
+
 } // namespace
 
 void AddTrayIcon(bool first) {
@@ -96,7 +124,10 @@ void AddTrayIcon(bool first) {
     icon.uCallbackMessage = WM_TRAYNOTIFY;
     icon.hIcon = TrayImage();
     lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
-    NotifyIcon(NIM_ADD);
+    g_shell.balloonHanded = false; // a new icon has no balloon
+    if (NotifyIcon(NIM_ADD)) {
+        DeliverOwedBalloon();
+    }
 }
 
 void RemoveTrayIcon() {
@@ -142,22 +173,32 @@ void ShowTrayState(bool smokeAllowed, const char* tip) {
     if (changed != 0) {
         ModifyIcon(changed);
     }
+    DeliverOwedBalloon();
 }
 
 void ShowTrayBalloon(const char* text) {
-    if (!g_shell.balloonsOn || !IconAdded()) {
+    if (!g_shell.balloonsOn) {
         return;
     }
-    TrayIconRecord& icon = g_shell.trayIcon;
-    lstrcpynA(icon.szInfo, text, sizeof icon.szInfo);
-    lstrcpynA(icon.szInfoTitle, kProductTitle, sizeof icon.szInfoTitle);
-    icon.uTimeout = kBalloonTimeoutMs;
-    icon.dwInfoFlags = NIIF_INFO;
-    ModifyIcon(NIF_INFO);
+    lstrcpynA(g_shell.balloonText, text, sizeof g_shell.balloonText);
+    g_shell.balloonOwed = true;
+    DeliverOwedBalloon();
+}
+
+void ForgetTrayBalloon() {
+    g_shell.balloonOwed = false;
 }
 
 void ToggleBalloons() {
     g_shell.balloonsOn = !g_shell.balloonsOn;
+    if (!g_shell.balloonsOn) {
+        // The user said no: nothing owed goes out later, and the shell drops what it holds.
+        const bool withdraw = g_shell.balloonOwed || g_shell.balloonHanded;
+        g_shell.balloonOwed = false;
+        if (withdraw && IconAdded()) {
+            WithdrawBalloon();
+        }
+    }
     WriteBalloonSetting(g_shell.balloonsOn);
 }
 
@@ -183,8 +224,14 @@ void HandleTrayNotify(HWND window, WPARAM iconId, LPARAM mouseMessage) {
         return;
     }
     switch (mouseMessage) {
-    case WM_LBUTTONUP:
+    case NIN_BALLOONHIDE:
+    case NIN_BALLOONTIMEOUT:
+        g_shell.balloonHanded = false;
+        break;
     case NIN_BALLOONUSERCLICK:
+        g_shell.balloonHanded = false;
+        [[fallthrough]];
+    case WM_LBUTTONUP:
         ShowWindow(window, SW_SHOWNORMAL);
         SetForegroundWindow(window);
         UpdateWindow(window);

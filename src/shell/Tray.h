@@ -17,9 +17,14 @@ void FollowTrayDpi();
 // The icon's image (the second icon while Smoke! is allowed) and tip. Until the first add
 // they are only kept for it; after it the shell is told of any change.
 void ShowTrayState(bool smokeAllowed, const char* tip);
-// One balloon from the icon, unless balloons are turned off or there is no icon yet.
+// One balloon from the icon, unless balloons are turned off. It is owed until a call that
+// shows it succeeds: a shell that is away, or an icon not yet added, gets it with the next
+// add or update of the icon.
 void ShowTrayBalloon(const char* text);
-// The icon menu's item: turns balloons off or on, and remembers the choice.
+// The wait that the balloon would end has started again: a balloon still owed is dropped.
+void ForgetTrayBalloon();
+// The icon menu's item: turns balloons off or on, and remembers the choice. Turning them off
+// withdraws a balloon that is owed, showing or waiting in the shell's queue.
 void ToggleBalloons();
 
 // Opens a pop-up menu resource at the cursor; the chosen command reaches `window` as

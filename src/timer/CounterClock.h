@@ -5,24 +5,48 @@
 
 #include "common/RecordTime.h"
 
+// The minute timer's period while its ticks fall on the clock's whole minutes.
+inline constexpr uint32_t kMinuteMs = 60000;
+
 // The clock time counted since the counter was last set to 0. Only the clock's forward steps
 // count, so a clock that is set back adds nothing and takes nothing away.
 struct CounterClock {
     uint64_t lastReadMs = 0;  // the clock when it was last read
     uint64_t countedMs = 0;   // milliseconds counted since the counter was set to 0
+    // After a catch-up the timer is set to fall at the clock's next whole minute; until a tick
+    // falls there, ticks add only what the clock counted.
+    bool realigning = false;
 };
 
-// The counter was set to 0 with the clock reading `nowMs`.
+// The counter was set to 0 with the clock reading `nowMs` (and the timer restarted with its
+// full period).
 void RestartCounting(CounterClock* clock, uint64_t nowMs);
-// The counter was set to `counter` with the clock reading `nowMs`: the clock counts on from
-// those minutes, so a catch-up after a resume adds only what comes after them.
-void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter);
+// The counter was set to `counter` with the clock reading `nowMs`, `intoMinuteMs` into the
+// counter's present minute (so that the timer's ticks stay in step with it): the clock counts
+// on from those minutes, and a catch-up after a resume adds only what comes after them.
+void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs);
 
 // The counter at start-up: the whole minutes from the newest record's time to `now`, at most
 // the ceiling; 0 when either has no time, or for a record time in the future.
 uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling);
 
-// The counter after the clock reads `nowMs`: at least the whole minutes that the clock
-// counted, never above the ceiling, and for a `tick` at least one minute more than `counter`
-// (a catch-up after a resume adds only what the clock counted).
-uint32_t FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling);
+struct ClockStep {
+    uint32_t counter;      // the counter after this reading
+    uint32_t timerDelayMs; // set the minute timer to fire after this long; 0 leaves it as it is
+};
+
+// The counter after the clock reads `nowMs`, at a `tick` of the minute timer or at a catch-up
+// after a resume, never above the ceiling and never going back. A tick in step with the clock
+// adds its minute. A resume, or a tick that finds the clock further on, takes the whole
+// minutes that the clock counted and sets the timer to fall at the clock's next whole minute,
+// so that no later tick adds a minute that the clock has not counted.
+ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling);
+
+// The 32-bit millisecond count of a system without the 64-bit one wraps every 49.7 days;
+// each reading below the one before is one wrap (the counter reads it at least once a
+// minute). An equal reading is no wrap.
+struct TickCountWidening {
+    uint32_t last = 0;
+    uint64_t wraps = 0;
+};
+uint64_t WidenTickCount(TickCountWidening* widening, uint32_t now);

@@ -15,29 +15,66 @@
 #include "timer/TrayText.h"
 #include "timer/UptimeClock.h"
 
+HWND MainControl(HWND window, int control) {
+    MainControlHandles& known = g_timer.controls;
+    if (known.window != window) {
+        known = {window, GetDlgItem(window, IDC_INTERVAL), GetDlgItem(window, IDC_SMOKE), GetDlgItem(window, IDC_CHEAT),
+                 GetDlgItem(window, IDC_STATUS)};
+    }
+    switch (control) {
+    case IDC_INTERVAL:
+        return known.interval;
+    case IDC_SMOKE:
+        return known.smoke;
+    case IDC_CHEAT:
+        return known.cheat;
+    case IDC_STATUS:
+        return known.status;
+    default:
+        return GetDlgItem(window, control);
+    }
+}
+
 void EnableControl(HWND window, int control, bool enabled) {
-    EnableWindow(GetDlgItem(window, control), enabled ? TRUE : FALSE);
+    EnableWindow(MainControl(window, control), enabled ? TRUE : FALSE);
 }
 
 int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
     text[0] = '\0';
-    GetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text, kNumberBufferSize);
+    GetWindowTextA(MainControl(window, IDC_INTERVAL), text, kNumberBufferSize);
     return ReadNumberText(text);
+}
+
+namespace {
+
+bool g_writingInterval = false;
+
+} // namespace
+
+void WriteIntervalText(HWND window, const char* text) {
+    g_writingInterval = true;
+    SetWindowTextA(MainControl(window, IDC_INTERVAL), text);
+    g_writingInterval = false;
 }
 
 void WriteInterval(HWND window, int32_t interval) {
     char text[kNumberBufferSize];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
-    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+    WriteIntervalText(window, text);
+}
+
+bool WritingInterval() {
+    return g_writingInterval;
 }
 
 void UpdateStatusLine(HWND window) {
     char text[kPathBufferSize];
     FormatStatusLine(g_timer.minutesElapsed, g_history.intervalCeiling, text, sizeof text);
-    SetWindowTextA(GetDlgItem(window, IDC_STATUS), text);
+    SetWindowTextA(MainControl(window, IDC_STATUS), text);
 }
 
 void RestartCounter(HWND window) {
+    ForgetTrayBalloon(); // a new wait begins
     g_timer.minutesElapsed = 0;
     RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
     UpdateStatusLine(window);
@@ -46,7 +83,7 @@ void RestartCounter(HWND window) {
 void RefreshTray(HWND window) {
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
-    const bool smokeAllowed = IsWindowEnabled(GetDlgItem(window, IDC_SMOKE)) != FALSE;
+    const bool smokeAllowed = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
     char tip[sizeof g_shell.trayTip];
     FormatTrayTip(smokeAllowed, g_timer.minutesElapsed, interval, tip, sizeof tip);
     ShowTrayState(smokeAllowed, tip);
@@ -67,20 +104,20 @@ bool ApplyDueTest(HWND window) {
     if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
         return false;
     }
-    const bool waitEnds = !IsWindowEnabled(GetDlgItem(window, IDC_SMOKE));
+    const bool waitEnds = !IsWindowEnabled(MainControl(window, IDC_SMOKE));
     ResetControls(window);
 
     // The box follows the counter; keep a caret that sat after the last digit after it.
     char counter[kNumberBufferSize];
     std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
-    HWND box = GetDlgItem(window, IDC_INTERVAL);
+    HWND box = MainControl(window, IDC_INTERVAL);
     DWORD start = 0;
     DWORD end = 0;
     SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     uint32_t selStart = start;
     uint32_t selEnd = end;
     ShiftSelection(std::strlen(text), std::strlen(counter), &selStart, &selEnd);
-    SetWindowTextA(box, counter);
+    WriteIntervalText(window, counter);
     SendMessageA(box, EM_SETSEL, selStart, selEnd);
     return waitEnds;
 }

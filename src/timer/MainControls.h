@@ -7,17 +7,25 @@
 
 #include "common/Product.h"
 
+// A control of the main window, as GetDlgItem finds it; the four that every minute uses are
+// looked up once per window.
+HWND MainControl(HWND window, int control);
 void EnableControl(HWND window, int control, bool enabled);
 
 // The interval has no variable: it is whatever the box holds, read afresh each time, into
 // `text` as well as its value.
 int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]);
 void WriteInterval(HWND window, int32_t interval);
+void WriteIntervalText(HWND window, const char* text);
+// True while the program itself writes the interval box: the box's change notification then
+// tells of a state still being made, and only the user's own typing refreshes the icon.
+bool WritingInterval();
 
 // Writes the status line of the main window from the counter.
 void UpdateStatusLine(HWND window);
 
-// Sets the counter to 0 and counts the clock from now; writes the status line.
+// Sets the counter to 0 and counts the clock from now, so a balloon still owed for the wait
+// before is dropped; writes the status line.
 void RestartCounter(HWND window);
 
 // Brings the notification icon's image and tip up to date with the counter, the interval box

@@ -28,8 +28,8 @@ namespace {
 
 // Starts the minute timer; a program that cannot count minutes has no purpose, so a refusal
 // ends it through the normal shut-down.
-void StartTimerOrQuit(HWND window) {
-    if (!StartMinuteTimer(window)) {
+void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
+    if (!StartMinuteTimer(window, periodMs)) {
         MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
     }
@@ -45,7 +45,7 @@ void StartFromNewestRecord(HWND window) {
     }
     g_timer.minutesElapsed =
         CounterAtStart(history[history.Count() - 1].time, CurrentRecordTime(), g_history.intervalCeiling);
-    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed);
+    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, 0);
     UpdateStatusLine(window);
     ApplyDueTest(window);
 }
@@ -68,16 +68,19 @@ void OnInitDialog(HWND window) {
 }
 
 // A tick, or a catch-up after a resume: the counter follows the clock, so minutes spent asleep
-// or behind a late timer message count at once. A catch-up that finds no minute to add
-// changes nothing.
+// or behind a late timer message count at once, and the timer is moved to fall on the clock's
+// minutes. A catch-up that finds no minute to add changes nothing else.
 void OnTick(HWND window, bool tick) {
     FollowStatisticsDay();
-    const uint32_t counter = FollowClock(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, tick,
-                                         g_history.intervalCeiling);
-    if (!tick && counter == g_timer.minutesElapsed) {
+    const ClockStep step = FollowClock(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, tick,
+                                       g_history.intervalCeiling);
+    if (step.timerDelayMs != 0) {
+        StartTimerOrQuit(window, step.timerDelayMs);
+    }
+    if (!tick && step.counter == g_timer.minutesElapsed) {
         return;
     }
-    g_timer.minutesElapsed = counter;
+    g_timer.minutesElapsed = step.counter;
     FollowUndoTime(window);
     UpdateStatusLine(window);
     const bool waitEnds = ApplyDueTest(window);
@@ -108,7 +111,7 @@ void OnPress(HWND window, EntryKind kind) {
 
     RestartCounter(window);
     RefreshTray(window);
-    SendMessageA(GetDlgItem(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
+    SendMessageA(MainControl(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
     StartTimerOrQuit(window);
     SavePendingHistory(window); // the new row reaches the file at once
     EndPress(window);
@@ -117,7 +120,7 @@ void OnPress(HWND window, EntryKind kind) {
 // The icon's Smoke! and Cheat do what the buttons do, and only while the buttons could be
 // pressed: a menu opened before a tick changed the state may still offer one.
 void OnMenuPress(HWND window, int button, EntryKind kind) {
-    if (IsWindowEnabled(GetDlgItem(window, button))) {
+    if (IsWindowEnabled(MainControl(window, button))) {
         OnPress(window, kind);
     }
 }
@@ -126,7 +129,7 @@ void OnMenuPress(HWND window, int button, EntryKind kind) {
 // and the undo item named after the press it takes back.
 void PrepareMenu(HWND window, HMENU menu) {
     const auto followButton = [&](UINT item, int button) {
-        const bool enabled = IsWindowEnabled(GetDlgItem(window, button)) != FALSE;
+        const bool enabled = IsWindowEnabled(MainControl(window, button)) != FALSE;
         EnableMenuItem(menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
     };
     followButton(ID_TRAY_SMOKE, IDC_SMOKE);
@@ -139,7 +142,7 @@ void PrepareMenu(HWND window, HMENU menu) {
 void OnCommand(HWND window, WORD id, WORD code) {
     switch (id) {
     case IDC_INTERVAL:
-        if (code == EN_CHANGE) {
+        if (code == EN_CHANGE && !WritingInterval()) {
             RefreshTray(window); // the tip shows the interval as typed
         }
         break;
@@ -171,7 +174,8 @@ void EndWithSession(HWND window) {
 } // namespace
 
 // Returns FALSE for every message, handled or not, so the dialog manager never sets a
-// default focus and every message also reaches the default handling.
+// default focus and every message also reaches the default handling; only the history list's
+// search for a row gets its answer through the dialog's result.
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
@@ -198,12 +202,21 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TRAYNOTIFY:
         HandleTrayNotify(window, wParam, lParam);
         break;
-    case WM_NOTIFY:
+    case WM_NOTIFY: {
         // Any process can send this message; one without its header is ignored.
-        if (lParam != 0 && !ShowHistoryCell(reinterpret_cast<const NMHDR*>(lParam))) {
-            HandleListNotify(window, reinterpret_cast<const NMHDR*>(lParam));
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        LRESULT row = -1;
+        if (header == nullptr || ShowHistoryCell(header)) {
+            break;
         }
+        if (FindHistoryRow(header, &row)) {
+            // The one answer that the list reads back: unanswered, it would take row 0.
+            SetWindowLongPtrA(window, DWLP_MSGRESULT, row);
+            return TRUE;
+        }
+        HandleListNotify(window, header);
         break;
+    }
     case kDpiChangedMessage:
         // The template scales the window and its controls; the list's columns and the
         // notification icon's image follow here.
@@ -231,9 +244,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         StopMinuteTimer(window);
         break;
     default:
-        // A shell that restarts may send "TaskbarCreated" straight to the window, bypassing
-        // the message loop, which re-adds the icon only for the posted form.
-        if (message == TaskbarCreatedMessage() && InSendMessage()) {
+        // The shell restarted and lost the icon. Sent or posted, this copy is the window's
+        // own, whatever loop dispatched it (a message box, dialog or menu may be open).
+        if (message == TaskbarCreatedMessage()) {
             AddTrayIcon(false);
         }
         break;

@@ -1,8 +1,8 @@
 // The main window's one-minute timer.
 #include "timer/MinuteTimer.h"
 
-bool StartMinuteTimer(HWND window) {
-    return SetTimer(window, 0, 60000, nullptr) != 0;
+bool StartMinuteTimer(HWND window, UINT periodMs) {
+    return SetTimer(window, 0, periodMs, nullptr) != 0;
 }
 
 void StopMinuteTimer(HWND window) {

@@ -52,9 +52,9 @@ void BeginPress(HWND window, EntryKind kind) {
     undo.pressMs = UptimeMilliseconds();
     undo.counterBefore = g_timer.minutesElapsed;
     ReadInterval(window, undo.intervalBefore);
-    undo.smokeOn = IsWindowEnabled(GetDlgItem(window, IDC_SMOKE)) != FALSE;
-    undo.cheatOn = IsWindowEnabled(GetDlgItem(window, IDC_CHEAT)) != FALSE;
-    undo.intervalOn = IsWindowEnabled(GetDlgItem(window, IDC_INTERVAL)) != FALSE;
+    undo.smokeOn = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
+    undo.cheatOn = IsWindowEnabled(MainControl(window, IDC_CHEAT)) != FALSE;
+    undo.intervalOn = IsWindowEnabled(MainControl(window, IDC_INTERVAL)) != FALSE;
     ShowUndoState(window);
 }
 
@@ -95,9 +95,11 @@ void UndoLastPress(HWND window) {
     // The counter counts on from before the press, as if it had never been set back to 0.
     const uint64_t now = UptimeMilliseconds();
     g_timer.minutesElapsed = CounterAfterUndo(undo.counterBefore, undo.pressMs, now, g_history.intervalCeiling);
-    StartCountingFrom(&g_timer.counterClock, now, g_timer.minutesElapsed);
+    // The timer was restarted at the press, so its ticks fall on whole minutes after it.
+    const uint32_t intoMinute = now > undo.pressMs ? static_cast<uint32_t>((now - undo.pressMs) % kMinuteMs) : 0;
+    StartCountingFrom(&g_timer.counterClock, now, g_timer.minutesElapsed, intoMinute);
     UpdateStatusLine(window);
-    SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), undo.intervalBefore);
+    WriteIntervalText(window, undo.intervalBefore);
     EnableControl(window, IDC_SMOKE, undo.smokeOn);
     EnableControl(window, IDC_CHEAT, undo.cheatOn);
     EnableControl(window, IDC_INTERVAL, undo.intervalOn);

@@ -1,4 +1,4 @@
-// Where a centred dialog goes: halvings toward zero, and one clamp per axis.
+// Where a centred dialog goes: halvings toward zero, and the clamps to the work area.
 #include <gtest/gtest.h>
 
 #include "shell/Centring.h"
@@ -22,8 +22,11 @@ TEST(Centring, CentresOverTheOwnerAndKeepsInsideTheWorkArea) {
         {"past the left and top edges", {0, 0, 300, 200}, {0, 0, 100, 100}, -200, -150, {0, 0, 300, 200}},
         // Past the left edge and wider than the work area: only the left clamp applies.
         {"wider, past the left edge", {0, 0, 1200, 100}, {0, 0, 100, 100}, 0, 300, {0, 300, 1200, 400}},
-        // Wider than the work area but starting inside it: the right clamp puts its left edge outside.
-        {"wider, starting inside", {0, 0, 1100, 100}, {0, 0, 1000, 100}, 600, 300, {-76, 300, 1024, 400}},
+        // Wider than the work area but starting inside it: its left edge on the area's, so that
+        // the caption's start and the system menu stay on the screen.
+        {"wider, starting inside", {0, 0, 1100, 100}, {0, 0, 1000, 100}, 600, 300, {0, 300, 1100, 400}},
+        // Taller than the work area, over an owner low on the screen: the caption stays on it.
+        {"taller, owner low", {0, 0, 200, 900}, {0, 0, 100, 100}, 100, 600, {50, 0, 250, 900}},
         {"near the bottom right corner", {0, 0, 300, 200}, {0, 0, 100, 100}, 1000, 720, {724, 540, 1024, 740}},
         // Negative sizes halve toward zero too.
         {"negative parent size", {0, 0, 10, 10}, {0, 0, -3, -3}, 100, 100, {94, 94, 104, 104}},

@@ -38,10 +38,15 @@ TEST(CounterAtStart, CountsWholeMinutesInUtc) {
 
 TEST(CounterAtStart, TheClockCountsOnFromTheStartingMinutes) {
     CounterClock clock;
-    StartCountingFrom(&clock, 7 * kMinute, 500);
-    EXPECT_EQ(FollowClock(&clock, 8 * kMinute, 500, true, kCeiling), 501u);
+    StartCountingFrom(&clock, 7 * kMinute, 500, 0);
+    EXPECT_EQ(FollowClock(&clock, 8 * kMinute, 500, true, kCeiling).counter, 501u);
     // An hour asleep after that adds its hour to the starting minutes, not to zero.
-    EXPECT_EQ(FollowClock(&clock, 68 * kMinute, 501, false, kCeiling), 561u);
+    EXPECT_EQ(FollowClock(&clock, 68 * kMinute, 501, false, kCeiling).counter, 561u);
+    // Counting on 40 s into a minute: the tick 20 s later is in step and keeps its period.
+    StartCountingFrom(&clock, 100 * kMinute, 75, 40000);
+    const ClockStep step = FollowClock(&clock, 100 * kMinute + 20000, 75, true, kCeiling);
+    EXPECT_EQ(step.counter, 76u);
+    EXPECT_EQ(step.timerDelayMs, 0u);
 }
 
 TEST(Undo, IsOfferedForTenMinutesAfterThePress) {

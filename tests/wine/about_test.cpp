@@ -2,6 +2,8 @@
 // with the stand-in in the browser's place recording what the shell was asked to open.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -296,6 +298,49 @@ TEST_F(AboutTest, TextsFitTheirControls) {
         if (client.bottom < 2 * (line.bottom - line.top)) {
             EXPECT_LE(line.right, client.right) << "a one-line control whose text wraps";
         }
+    }
+}
+
+// Also run at 144 DPI (wine.about_144dpi), where the box at its natural size is taller than
+// the 1024 x 768 screen: drawn smaller as a whole, it fits, with every control inside it.
+TEST_F(AboutTest, FitsTheWorkAreaAtTheScreensDpi) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    HWND box = OpenModeless();
+    ASSERT_NE(box, nullptr);
+    RECT frame = {};
+    GetWindowRect(box, &frame);
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                frame.bottom <= work.bottom)
+        << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom;
+    RECT client = {};
+    GetClientRect(box, &client);
+    int controls = 0;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++controls) {
+        RECT r = {};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+            << "control " << controls << " inside the box";
+    }
+    EXPECT_EQ(controls, 11);
+    if (const char* asked = getenv("QUELLAR_TEST_DPI")) {
+        HDC screen = GetDC(nullptr);
+        ASSERT_EQ(GetDeviceCaps(screen, LOGPIXELSY), atoi(asked)) << "the run's DPI did not take";
+        ReleaseDC(nullptr, screen);
+        RECT natural = {0, 0, 291, 290};
+        MapDialogRect(box, &natural);
+        EXPECT_GT(natural.bottom + (frame.bottom - frame.top) - client.bottom, work.bottom - work.top)
+            << "at its natural size it would not fit";
+        // The smaller font still reads: at least that of 100 %.
+        TEXTMETRICA metrics = {};
+        HDC dc = GetDC(box);
+        HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(box, IDC_VERSION), WM_GETFONT, 0, 0)));
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, previous);
+        ReleaseDC(box, dc);
+        EXPECT_GE(metrics.tmHeight, 13);
     }
 }
 

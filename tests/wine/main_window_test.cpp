@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,19 @@ protected:
     std::string Interval() const { return qt::ControlText(window, IDC_INTERVAL); }
     std::string Status() const { return qt::ControlText(window, IDC_STATUS); }
     HWND List() const { return GetDlgItem(window, IDC_HISTORY); }
+    // Focuses the list on `row` and types `text` into it, as the keyboard would.
+    void SelectAndTypeTag(int row, const char* text) {
+        ShowWindow(window, SW_SHOWNORMAL);
+        SetForegroundWindow(window);
+        SetFocus(List());
+        LVITEMA state = {};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(List(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        for (const char* c = text; *c != '\0'; ++c) {
+            PostMessageA(List(), WM_CHAR, static_cast<unsigned char>(*c), 1);
+        }
+        qt::Pump(100);
+    }
 };
 
 // The template as created, before the window's own initialisation changes it.
@@ -287,8 +301,58 @@ TEST_F(MainWindowTest, CellsAreGivenInEitherCharacterSetWithinTheBuffer) {
     EXPECT_EQ(ask(w, 0, 1, 10), std::string("-12345m\0***", 11));
     EXPECT_EQ(ask(a, 0, 2, 4), std::string("Che\0*", 5));
     EXPECT_EQ(ask(w, 0, 0, 3), std::string(">1\0*", 4));
+    EXPECT_EQ(ask(w, 0, 1, 4), std::string("-12\0*", 5));
     EXPECT_EQ(ask(a, 1, 0, 4), std::string("\0****", 5));
     EXPECT_EQ(ask(w, -1, 1, 4), std::string("\0****", 5));
+    // A buffer with no room is left alone, in either character set.
+    EXPECT_EQ(ask(a, 0, 1, 0), "*");
+    EXPECT_EQ(ask(w, 0, 1, 0), "*");
+}
+
+// The list finds a row by its tag as an ordinary list would, for another program's
+// LVM_FINDITEM as for the user's typing: it asks the main window, which answers with the row.
+TEST_F(MainWindowTest, TheListFindsARowByItsTag) {
+    for (int i = 0; i < 3; ++i) {
+        AddHistoryEntry(window, EntryKind::Smoke, 10 + i, true);
+    }
+    for (int i = 0; i < 12; ++i) {
+        AddHistoryEntry(window, EntryKind::Bulk, 5, false);
+    }
+    // Rows: >1 >2 >3, then #4 to #15.
+    struct Case { const char* text; UINT flags; int start; int row; };
+    const Case cases[] = {
+        {">2", LVFI_STRING, -1, 1},
+        {"#12", LVFI_STRING, -1, 11},
+        {"#1", LVFI_STRING, -1, -1},            // no row is tagged #1
+        {"#1", LVFI_PARTIAL | LVFI_STRING, -1, 9}, // the first of #10 to #15
+        {">", LVFI_PARTIAL | LVFI_STRING, -1, 0},
+        {">", LVFI_PARTIAL | LVFI_STRING, 5, -1},  // nothing below row 5 starts with ">"
+        {">", LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP, 5, 0},
+        {"#9", LVFI_STRING, -1, 8},
+        {"#99", LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP, -1, -1},
+        {"", LVFI_PARAM, -1, -1},                // rows carry no item data
+    };
+    for (const Case& c : cases) {
+        LVFINDINFOA find = {};
+        find.flags = c.flags;
+        find.psz = c.text;
+        EXPECT_EQ(SendMessageA(List(), LVM_FINDITEMA, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(&find)),
+                  c.row)
+            << '"' << c.text << "\" flags " << c.flags << " from " << c.start;
+    }
+
+    // The same search in the wide form, which another list may send.
+    NMLVFINDITEMW wide = {};
+    wide.hdr = {List(), static_cast<UINT_PTR>(IDC_HISTORY), static_cast<UINT>(LVN_ODFINDITEMW)};
+    wide.iStart = 0;
+    wide.lvfi.flags = LVFI_STRING;
+    wide.lvfi.psz = L"#12";
+    EXPECT_EQ(SendMessageA(window, WM_NOTIFY, IDC_HISTORY, reinterpret_cast<LPARAM>(&wide)), 11);
+
+    // Typing into the focused list moves to the row that starts with what was typed, and not
+    // to the first row.
+    SelectAndTypeTag(3, "#7");
+    EXPECT_EQ(qt::FocusedRow(List()), 6);
 }
 
 TEST_F(MainWindowTest, ClearHistoryListRestartsTheNumbering) {
@@ -325,3 +389,25 @@ TEST_F(MainWindowTest, NotifyWithoutAHeaderIsIgnored) {
 }
 
 } // namespace
+
+// The list's columns are sized for the window's DPI, and follow a move to a monitor of another.
+TEST_F(MainWindowTest, ListColumnsFollowTheScreensDpiAndItsChanges) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    auto widths = [&] {
+        std::vector<int> all;
+        for (int column = 0; column < 3; ++column) {
+            all.push_back(static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0)));
+        }
+        return all;
+    };
+    EXPECT_EQ(widths(), (std::vector<int>{MulDiv(43, dpi, 96), MulDiv(55, dpi, 96), MulDiv(60, dpi, 96)}));
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    SendMessageA(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(widths(), (std::vector<int>{86, 110, 120}));
+    SendMessageA(window, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(widths(), (std::vector<int>{MulDiv(43, dpi, 96), MulDiv(55, dpi, 96), MulDiv(60, dpi, 96)}));
+}

@@ -22,7 +22,7 @@ std::vector<Call> g_calls;
 
 } // namespace
 
-bool StartMinuteTimer(HWND window) {
+bool StartMinuteTimer(HWND window, UINT /*periodMs*/) {
     g_calls.push_back({"start", window});
     return true;
 }

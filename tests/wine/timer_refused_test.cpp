@@ -8,7 +8,7 @@
 #include "timer/MainWindow.h"
 #include "timer/MinuteTimer.h"
 
-bool StartMinuteTimer(HWND) { return false; }
+bool StartMinuteTimer(HWND, UINT) { return false; }
 void StopMinuteTimer(HWND) {}
 
 namespace {

@@ -1,18 +1,22 @@
 // What the notification icon tells from the real main window: its tip and image, the one
-// balloon at the end of each wait, and the counter following a clock through sleep and jumps.
-// This exe links two stand-ins: a clock that the test moves, and a shell call that records
-// every record the program hands the shell before handing it on to the real one.
+// balloon at the end of each wait, the icon and balloon coming back after the shell restarts,
+// and the counter following a clock through sleep and jumps. This exe links two stand-ins: a
+// clock that the test moves, and a shell that records every record the program hands it and
+// keeps icons and balloons as a shell does, one that the test can take away and bring back.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Harness.h"
 #include "app/AppState.h"
+#include "app/MessageLoop.h"
 #include "res/resource.h"
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
@@ -26,8 +30,48 @@ uint64_t g_clockMs = 0;
 struct ShellCall {
     DWORD action;
     TrayIconRecord record;
+    BOOL result;
 };
 std::vector<ShellCall> g_calls;
+
+// What the shell holds: each icon as last added or changed, and the balloon it shows or keeps
+// in its queue. A shell that is away refuses every call; one that restarts has lost both.
+struct ShownIcon {
+    std::string tip;
+    HICON image;
+};
+struct Shell {
+    bool up = true;
+    std::map<std::pair<HWND, UINT>, ShownIcon> icons;
+    std::string balloon;
+} g_shell;
+
+BOOL Answer(DWORD action, const TrayIconRecord& record) {
+    if (!g_shell.up) {
+        return FALSE;
+    }
+    const auto key = std::make_pair(record.hWnd, record.uID);
+    const bool held = g_shell.icons.count(key) != 0;
+    if (action == NIM_DELETE) {
+        g_shell.icons.erase(key);
+        g_shell.balloon.clear();
+        return held;
+    }
+    if (held == (action == NIM_ADD)) {
+        return FALSE; // an icon added twice, or a change to one the shell does not hold
+    }
+    ShownIcon& icon = g_shell.icons[key];
+    if (record.uFlags & NIF_TIP) {
+        icon.tip = record.szTip;
+    }
+    if (record.uFlags & NIF_ICON) {
+        icon.image = record.hIcon;
+    }
+    if (record.uFlags & NIF_INFO) {
+        g_shell.balloon = record.szInfo; // an empty text takes the balloon back
+    }
+    return TRUE;
+}
 
 } // namespace
 
@@ -38,8 +82,9 @@ int g_shellDpi = 96;
 int ShellDpi() { return g_shellDpi; }
 
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
-    g_calls.push_back({action, *record});
-    return Shell_NotifyIconA(action, reinterpret_cast<PNOTIFYICONDATAA>(record));
+    const BOOL result = Answer(action, *record);
+    g_calls.push_back({action, *record, result});
+    return result;
 }
 
 namespace {
@@ -53,6 +98,7 @@ protected:
         qt::DeleteRegValue(HKEY_CURRENT_USER, "Software\\Velloran\\Quellar", "Balloons");
         g_clockMs = 1000 * kMinute; // any start: only the clock's steps count
         g_calls.clear();
+        g_shell = Shell();
         MainWindowFixture::SetUp();
         g_shellDpi = 96;
         AddTrayIcon(true); // as start-up does, once the main window exists
@@ -77,13 +123,46 @@ protected:
     }
     std::string Tip() const { return LastWith(NIF_TIP).szTip; }
     HICON Image() const { return LastWith(NIF_ICON).hIcon; }
+    // Balloons that the shell took, withdrawals aside.
     size_t Balloons() const {
         size_t count = 0;
         for (const ShellCall& call : g_calls) {
-            count += (call.record.uFlags & NIF_INFO) != 0 ? 1 : 0;
+            count += (call.record.uFlags & NIF_INFO) != 0 && call.record.szInfo[0] != '\0' && call.result ? 1 : 0;
         }
         return count;
     }
+    // Calls since the n-th that handed the shell a tip or an image, or added the icon.
+    size_t UpdatesSince(size_t n) const {
+        size_t count = 0;
+        for (size_t i = n; i < g_calls.size(); ++i) {
+            count += (g_calls[i].record.uFlags & (NIF_TIP | NIF_ICON)) != 0 ? 1 : 0;
+        }
+        return count;
+    }
+    size_t AddsSince(size_t n) const {
+        size_t count = 0;
+        for (size_t i = n; i < g_calls.size(); ++i) {
+            count += g_calls[i].action == NIM_ADD ? 1 : 0;
+        }
+        return count;
+    }
+    // What the shell shows for the main window's icon; empty when it holds none.
+    ShownIcon Shown() const {
+        const auto found = g_shell.icons.find({window, TRAY_ICON_ID});
+        return found != g_shell.icons.end() ? found->second : ShownIcon{};
+    }
+    // A shell that goes away loses every icon and balloon; when it is back it tells every
+    // top-level window, by a posted broadcast.
+    void ShellAway() {
+        g_shell.up = false;
+        g_shell.icons.clear();
+        g_shell.balloon.clear();
+    }
+    void ShellBack() {
+        g_shell.up = true;
+        PostMessageA(HWND_BROADCAST, TaskbarCreatedMessage(), 0, 0);
+    }
+    void Notify(UINT mouseMessage) { SendMessageA(window, WM_TRAYNOTIFY, TRAY_ICON_ID, mouseMessage); }
     void SetInterval(const char* text) { qt::SetControlText(window, IDC_INTERVAL, text); }
     void Resume() { SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
     void ResetControlsConfirmed() {
@@ -159,30 +238,38 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     ASSERT_NE(dueIcon, appImage);
 
     // Each step, and the tip and image that the shell was last handed after it.
-    struct Step { const char* what; std::function<void()> act; const char* tip; bool due; };
+    // Each step, the tip and image that the shell was last handed after it, and how many
+    // updates it took: one per minute or press, never one for a state half made.
+    struct Step { const char* what; std::function<void()> act; const char* tip; bool due; size_t updates; };
     const Step steps[] = {
-        {"typing the interval", [&] { SetInterval("3"); }, "Quellar v1.27\n0 of 3 minutes", false},
-        {"a tick", [&] { qt::Tick(window); }, "Quellar v1.27\n1 of 3 minutes", false},
-        {"two more", [&] { qt::Tick(window, 2); }, "Quellar v1.27\n3 of 3 minutes", false},
-        {"the due tick", [&] { qt::Tick(window); }, "Quellar v1.27\nSmoke! is allowed (4 minutes)", true},
-        {"a tick while due", [&] { qt::Tick(window); }, "Quellar v1.27\nSmoke! is allowed (5 minutes)", true},
-        {"Smoke!", [&] { qt::Press(window, IDC_SMOKE); }, "Quellar v1.27\n0 of 6 minutes", false},
-        {"a tick after Smoke!", [&] { qt::Tick(window); }, "Quellar v1.27\n1 of 6 minutes", false},
-        {"Cheat", [&] { qt::Press(window, IDC_CHEAT); }, "Quellar v1.27\n0 of 13 minutes", false},
-        {"two ticks", [&] { qt::Tick(window, 2); }, "Quellar v1.27\n2 of 13 minutes", false},
-        {"Bulk Smoke", [&] { BulkSmoke("1"); }, "Quellar v1.27\n0 of 13 minutes", false},
-        {"Reset Controls", [&] { ResetControlsConfirmed(); }, "Quellar v1.27\nSmoke! is allowed (0 minutes)", true},
+        {"typing the interval", [&] { SetInterval("3"); }, "Quellar v1.27\n0 of 3 minutes", false, 1},
+        {"a tick", [&] { qt::Tick(window); }, "Quellar v1.27\n1 of 3 minutes", false, 1},
+        {"two more", [&] { qt::Tick(window, 2); }, "Quellar v1.27\n3 of 3 minutes", false, 2},
+        {"the due tick", [&] { qt::Tick(window); }, "Quellar v1.27\nSmoke! is allowed (4 minutes)", true, 1},
+        {"a tick while due", [&] { qt::Tick(window); }, "Quellar v1.27\nSmoke! is allowed (5 minutes)", true, 1},
+        {"Smoke!", [&] { qt::Press(window, IDC_SMOKE); }, "Quellar v1.27\n0 of 6 minutes", false, 1},
+        {"a tick after Smoke!", [&] { qt::Tick(window); }, "Quellar v1.27\n1 of 6 minutes", false, 1},
+        {"Cheat", [&] { qt::Press(window, IDC_CHEAT); }, "Quellar v1.27\n0 of 13 minutes", false, 1},
+        {"two ticks", [&] { qt::Tick(window, 2); }, "Quellar v1.27\n2 of 13 minutes", false, 2},
+        {"Bulk Smoke", [&] { BulkSmoke("1"); }, "Quellar v1.27\n0 of 13 minutes", false, 1},
+        {"typing 1", [&] { SetInterval("1"); }, "Quellar v1.27\n0 of 1 minute", false, 1},
+        {"typing 0", [&] { SetInterval("0"); }, "Quellar v1.27\n0 of 0 minutes", false, 1},
+        {"the due tick at 0", [&] { qt::Tick(window); }, "Quellar v1.27\nSmoke! is allowed (1 minute)", true, 1},
+        {"Smoke! at 1", [&] { qt::Press(window, IDC_SMOKE); }, "Quellar v1.27\n0 of 2 minutes", false, 1},
+        {"Reset Controls", [&] { ResetControlsConfirmed(); }, "Quellar v1.27\nSmoke! is allowed (0 minutes)", true, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        const size_t before = g_calls.size();
         step.act();
+        EXPECT_EQ(UpdatesSince(before), step.updates);
         EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_MODIFY));
         EXPECT_EQ(Tip(), step.tip);
         EXPECT_EQ(Image(), step.due ? dueIcon : appImage);
         EXPECT_EQ(qt::IsEnabled(window, IDC_SMOKE), step.due);
     }
-    // Only the due tick brought a balloon: Reset Controls is the user's own doing.
-    EXPECT_EQ(Balloons(), 1u);
+    // Only the due ticks brought a balloon: Reset Controls is the user's own doing.
+    EXPECT_EQ(Balloons(), 2u);
 
     // The shell hears nothing when nothing it shows has changed.
     const size_t calls = g_calls.size();
@@ -199,6 +286,138 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     EXPECT_EQ(Last().uFlags, 7u);
 }
 
+// A shell that restarts while a message box, a modal dialog or a pop-up menu is open, or while
+// nothing is, gets the icon back once, with the tip and image of the moment, and the program
+// goes on as before.
+TEST_F(TrayStateTest, TheIconComesBackOnceWhateverIsOpen) {
+    SetInterval("3");
+    qt::Tick(window);
+    const ShownIcon before = Shown();
+    ASSERT_EQ(before.tip, "Quellar v1.27\n1 of 3 minutes");
+
+    struct Case { const char* what; std::function<void()> restartDuring; };
+    const Case cases[] = {
+        {"a message box",
+         [&] {
+             qt::BoxScript boxes({{"Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?", kQuestion, IDNO,
+                                   "Quellar v1.27", [&] { ShellAway(); ShellBack(); }}});
+             qt::Command(window, ID_EXIT);
+             boxes.Finish();
+         }},
+        {"a modal dialog",
+         [&] {
+             qt::BoxScript boxes;
+             boxes.OnDialog([&](HWND dialog) {
+                 ShellAway();
+                 ShellBack();
+                 qt::PostClick(dialog, IDOK);
+             });
+             qt::Command(window, ID_ABOUT);
+         }},
+        {"the icon's menu",
+         [&] {
+             ShellAway();
+             ShellBack();
+             qt::PostMenuKeys(window, {VK_ESCAPE});
+             Notify(WM_RBUTTONUP);
+             EXPECT_EQ(qt::DrainKeys(), 0) << "the menu did not open";
+         }},
+        {"nothing, through the program's message loop",
+         [&] {
+             ShellAway();
+             ShellBack();
+             PostQuitMessage(0); // the loop ends once the queue is empty
+             RunMessageLoop();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t from = g_calls.size();
+        c.restartDuring();
+        qt::Pump(50);
+        EXPECT_EQ(AddsSince(from), 1u);
+        EXPECT_EQ(Shown().tip, before.tip);
+        EXPECT_EQ(Shown().image, appImage);
+        EXPECT_TRUE(g_shell.balloon.empty());
+        EXPECT_EQ(Last().hWnd, window);
+    }
+}
+
+// The wait ends while the shell is away: its balloon comes with the icon, once, unless the
+// wait has started again by then.
+TEST_F(TrayStateTest, ABalloonOwedWhileTheShellIsAwayComesBackWithTheIcon) {
+    SetInterval("1");
+    qt::Tick(window);
+    ShellAway();
+    qt::Tick(window, 2); // due, and a minute more, while nothing takes the balloon
+    EXPECT_EQ(Balloons(), 0u);
+    ShellBack();
+    qt::Pump(50);
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\nSmoke! is allowed (3 minutes)");
+    EXPECT_EQ(Shown().image, dueIcon);
+    EXPECT_EQ(g_shell.balloon, kBalloon);
+    EXPECT_EQ(Balloons(), 1u);
+    // Shown once, it is owed no more: not at the next minutes, not after the next restart.
+    qt::Tick(window, 2);
+    ShellAway();
+    ShellBack();
+    qt::Pump(50);
+    EXPECT_EQ(Balloons(), 1u);
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\nSmoke! is allowed (5 minutes)");
+
+    // A new wait drops the balloon of the one before.
+    const std::pair<const char*, std::function<void()>> restarts[] = {
+        {"Smoke!", [&] { qt::Press(window, IDC_SMOKE); }},
+        {"Bulk Smoke", [&] { BulkSmoke("2"); }},
+    };
+    for (const auto& restart : restarts) {
+        SCOPED_TRACE(restart.first);
+        ResetControlsConfirmed();
+        qt::Press(window, IDC_SMOKE);
+        SetInterval("1");
+        ShellAway();
+        qt::Tick(window, 2);
+        ASSERT_TRUE(qt::IsEnabled(window, IDC_SMOKE));
+        restart.second();
+        ShellBack();
+        qt::Pump(50);
+        EXPECT_EQ(Balloons(), 1u);
+        EXPECT_TRUE(g_shell.balloon.empty());
+    }
+}
+
+// Turning balloons off takes back one that the shell still holds (showing, or queued while
+// the user is away) and one still owed.
+TEST_F(TrayStateTest, TurningBalloonsOffWithdrawsOneShowingOrOwed) {
+    SetInterval("1");
+    qt::Tick(window, 2);
+    ASSERT_EQ(g_shell.balloon, kBalloon);
+    qt::Command(window, ID_BALLOONS);
+    EXPECT_TRUE(g_shell.balloon.empty());
+    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_INFO));
+
+    qt::Command(window, ID_BALLOONS); // on again
+    qt::Press(window, IDC_SMOKE);     // interval 3
+    ShellAway();
+    qt::Tick(window, 4);
+    qt::Command(window, ID_BALLOONS);
+    ShellBack();
+    qt::Pump(50);
+    EXPECT_EQ(Shown().image, dueIcon);
+    EXPECT_TRUE(g_shell.balloon.empty());
+    EXPECT_EQ(Balloons(), 1u);
+
+    // A balloon that the shell has let go needs no withdrawal.
+    qt::Command(window, ID_BALLOONS);
+    qt::Press(window, IDC_SMOKE);
+    qt::Tick(window, 6);
+    ASSERT_EQ(Balloons(), 2u);
+    Notify(NIN_BALLOONTIMEOUT);
+    const size_t calls = g_calls.size();
+    qt::Command(window, ID_BALLOONS);
+    EXPECT_EQ(g_calls.size(), calls);
+}
+
 TEST_F(TrayStateTest, NothingReachesTheShellBeforeTheFirstAdd) {
     RemoveTrayIcon();
     DestroyWindow(window);
@@ -210,10 +429,14 @@ TEST_F(TrayStateTest, NothingReachesTheShellBeforeTheFirstAdd) {
     AddTrayIcon(false);  // a "TaskbarCreated" before start-up's add
     EXPECT_TRUE(g_calls.empty());
     AddTrayIcon(true);
-    ASSERT_EQ(g_calls.size(), 1u);
+    ASSERT_EQ(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0].action, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(Tip(), "Quellar v1.27\nSmoke! is allowed (2 minutes)");
-    EXPECT_EQ(Last().hIcon, g_app.trayDueImage); // loaded anew, since the remove freed the last
-    EXPECT_EQ(Last().hWnd, window);
+    EXPECT_EQ(g_calls[0].record.hIcon, g_app.trayDueImage); // loaded anew, since the remove freed the last
+    EXPECT_EQ(g_calls[0].record.hWnd, window);
+    // The balloon owed since the due tick follows the icon.
+    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_INFO));
+    EXPECT_EQ(g_shell.balloon, kBalloon);
 }
 
 TEST_F(TrayStateTest, OneBalloonPerIntervalAndNoneWhileTurnedOff) {
@@ -225,6 +448,7 @@ TEST_F(TrayStateTest, OneBalloonPerIntervalAndNoneWhileTurnedOff) {
     EXPECT_STREQ(balloon.szInfo, kBalloon);
     EXPECT_STREQ(balloon.szInfoTitle, "Quellar v1.27");
     EXPECT_EQ(balloon.dwInfoFlags, static_cast<DWORD>(NIIF_INFO));
+    EXPECT_EQ(balloon.uTimeout, 10000u);
     // The due tick handed the shell the new image and tip first, then the balloon alone.
     const TrayIconRecord& state = g_calls[g_calls.size() - 2].record;
     EXPECT_EQ(state.uFlags, static_cast<UINT>(NIF_ICON | NIF_TIP));
@@ -267,13 +491,17 @@ TEST_F(TrayStateTest, CounterCatchesUpWithTheClockAndNeverGoesBack) {
     struct Step { const char* what; int64_t moveMs; bool tick; uint32_t counter; const char* tip; };
     const Step steps[] = {
         {"a resume after an hour's sleep", 61 * 60000 + 30000, false, 61, "Quellar v1.27\n61 of 100 minutes"},
-        {"the tick right after it", 20000, true, 62, "Quellar v1.27\n62 of 100 minutes"},
-        {"a resume with no minute passed", 5000, false, 62, "Quellar v1.27\n62 of 100 minutes"},
-        {"a tick 50 minutes late", 50 * 60000, true, 111, "Quellar v1.27\nSmoke! is allowed (111 minutes)"},
-        {"a clock set back two hours, then a tick", -120 * 60000, true, 112,
-         "Quellar v1.27\nSmoke! is allowed (112 minutes)"},
-        {"a resume at the set-back clock", 0, false, 112, "Quellar v1.27\nSmoke! is allowed (112 minutes)"},
-        {"three minutes on from there", 3 * 60000, true, 114, "Quellar v1.27\nSmoke! is allowed (114 minutes)"},
+        // The timer message that was due during the sleep adds no minute that the clock has
+        // not counted: the next comes at the clock's next whole minute.
+        {"the overdue tick right after it", 20000, true, 61, "Quellar v1.27\n61 of 100 minutes"},
+        {"the tick at the clock's next minute", 10000, true, 62, "Quellar v1.27\n62 of 100 minutes"},
+        {"the next tick, a minute on", 60000, true, 63, "Quellar v1.27\n63 of 100 minutes"},
+        {"a resume with no minute passed", 5000, false, 63, "Quellar v1.27\n63 of 100 minutes"},
+        {"a tick 50 minutes late", 50 * 60000, true, 113, "Quellar v1.27\nSmoke! is allowed (113 minutes)"},
+        {"a clock set back two hours, then a tick", -120 * 60000, true, 113,
+         "Quellar v1.27\nSmoke! is allowed (113 minutes)"},
+        {"a resume at the set-back clock", 0, false, 113, "Quellar v1.27\nSmoke! is allowed (113 minutes)"},
+        {"three minutes on from there", 3 * 60000, true, 116, "Quellar v1.27\nSmoke! is allowed (116 minutes)"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -288,7 +516,7 @@ TEST_F(TrayStateTest, CounterCatchesUpWithTheClockAndNeverGoesBack) {
         EXPECT_EQ(Tip(), step.tip);
     }
     // The catch-up ran the due rules as a tick does: the box follows the counter, one balloon.
-    EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "114");
+    EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "116");
     EXPECT_EQ(Balloons(), 1u);
 
     // Smoke! counts the clock afresh from the press.

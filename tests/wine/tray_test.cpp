@@ -234,8 +234,12 @@ TEST_F(TrayTest, ShowBalloonsIsCheckedWhileOnAndRememberedAcrossARestart) {
     restart();
     EXPECT_TRUE(checkedWith({VK_ESCAPE}));
 
-    // A value of another type is no choice: the default holds.
+    // A value of another type is no choice, even one of a number's four bytes: the default holds.
     qt::SetRegString(HKEY_CURRENT_USER, kKey, "Balloons", "0");
+    restart();
+    EXPECT_TRUE(g_app.balloonsOn);
+    const BYTE zeros[4] = {};
+    qt::SetRegBytes(HKEY_CURRENT_USER, kKey, "Balloons", zeros, sizeof zeros, REG_BINARY);
     restart();
     EXPECT_TRUE(g_app.balloonsOn);
     qt::DeleteRegValue(HKEY_CURRENT_USER, kKey, "Balloons");
