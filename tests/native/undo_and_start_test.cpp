@@ -42,11 +42,11 @@ TEST(CounterAtStart, TheClockCountsOnFromTheStartingMinutes) {
     EXPECT_EQ(FollowClock(&clock, 8 * kMinute, 500, true, kCeiling).counter, 501u);
     // An hour asleep after that adds its hour to the starting minutes, not to zero.
     EXPECT_EQ(FollowClock(&clock, 68 * kMinute, 501, false, kCeiling).counter, 561u);
-    // Counting on 40 s into a minute: the tick 20 s later is in step and keeps its period.
-    StartCountingFrom(&clock, 100 * kMinute, 75, 40000);
-    const ClockStep step = FollowClock(&clock, 100 * kMinute + 20000, 75, true, kCeiling);
-    EXPECT_EQ(step.counter, 76u);
-    EXPECT_EQ(step.timerDelayMs, 0u);
+    // Counting on 40 s into a minute (as an undo does, from the press): 25 s later that minute
+    // is whole, and a catch-up counts it.
+    CounterClock after = {};
+    StartCountingFrom(&after, 100 * kMinute, 75, 40000);
+    EXPECT_EQ(FollowClock(&after, 100 * kMinute + 25000, 75, false, kCeiling).counter, 76u);
 }
 
 TEST(Undo, IsOfferedForTenMinutesAfterThePress) {
