@@ -7,6 +7,7 @@
 #include "app/MessageLoop.h"
 #include "history/DocumentsFolder.h"
 #include "res/resource.h"
+#include "shell/Dress.h"
 #include "shell/Tray.h"
 #include "timer/MainWindow.h"
 
@@ -51,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     if (g_app.fittedFont) {
         DeleteObject(g_app.fittedFont);
     }
+    FreeCaptionIcons();
     DestroyIcon(g_app.appIcon);
     CoUninitialize();
     return 1;

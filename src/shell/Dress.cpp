@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Product.h"
+#include "res/resource.h"
 #include "shell/Centring.h"
 #include "shell/Dpi.h"
 #include "shell/ShellState.h"
@@ -77,13 +78,44 @@ void FitWorkArea(HWND window) {
     SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The application icon's image of the size that a caption shows at `dpi`, from the icon's own
+// frames, so that the caption never shows the large image shrunk; the large icon itself when
+// the image cannot be had.
+HICON CaptionIcon(int dpi) {
+    const int size = SmallIconSize(dpi);
+    for (ShellState::SmallIcon& kept : g_shell.smallIcons) {
+        if (kept.icon == nullptr) {
+            kept.icon = static_cast<HICON>(
+                LoadImageA(g_shell.instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, size, size, 0));
+            kept.size = size;
+        }
+        if (kept.size == size) {
+            return kept.icon ? kept.icon : g_shell.appIcon;
+        }
+    }
+    return g_shell.appIcon;
+}
+
 } // namespace
+
+void FollowCaptionIconDpi(HWND window, int dpi) {
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(CaptionIcon(dpi)));
+}
+
+void FreeCaptionIcons() {
+    for (ShellState::SmallIcon& kept : g_shell.smallIcons) {
+        if (kept.icon) {
+            DestroyIcon(kept.icon);
+        }
+        kept = {};
+    }
+}
 
 void DressDialog(HWND window, const char* name, bool centre) {
     char caption[2048];
     std::snprintf(caption, sizeof caption, "%s - %s", kProductTitle, name);
     SetWindowTextA(window, caption);
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_shell.appIcon));
+    FollowCaptionIconDpi(window, WindowDpi(window));
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_shell.appIcon));
     FitWorkArea(window);
     if (!centre) {

@@ -45,6 +45,12 @@ struct ShellState {
     bool balloonOwed = false;
     bool balloonHanded = false;         // the shell took a balloon and has not said that it is gone
     HFONT fittedFont = nullptr;         // the smaller font of a dialog shrunk to fit its screen
+    // IDI_APP's own small images for captions, one for each size asked for (a size per DPI of
+    // the monitors), kept until the end since any caption may show one.
+    struct SmallIcon {
+        int size;
+        HICON icon;
+    } smallIcons[4] = {};
 };
 
 // The shell's part of AppState (app/AppState.h), which holds the one instance.
