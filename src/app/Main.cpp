@@ -49,10 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     EndDialog(g_app.mainWindow, 0);
     DestroyWindow(g_app.mainWindow);
     RemoveTrayIcon();
-    if (g_app.fittedFont) {
-        DeleteObject(g_app.fittedFont);
-    }
-    FreeCaptionIcons();
+    FreeDressing();
     DestroyIcon(g_app.appIcon);
     CoUninitialize();
     return 1;

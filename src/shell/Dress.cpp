@@ -17,6 +17,25 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 constexpr UINT kPlacementLength = 44;
 static_assert(sizeof(WINDOWPLACEMENT) >= kPlacementLength, "placement record too small");
 
+// The dialog font at `share` thousandths of its height. Each share's font is made once and kept
+// until the end, since any open dialog may be using it; null when none can be had.
+HFONT FittedFont(HFONT dialogFont, int share) {
+    for (ShellState::FittedFont& kept : g_shell.fittedFonts) {
+        if (kept.font == nullptr) {
+            LOGFONTA face = {};
+            GetObjectA(dialogFont, sizeof face, &face);
+            face.lfHeight = MulDiv(face.lfHeight, share, 1000);
+            face.lfWidth = 0;
+            kept.font = CreateFontIndirectA(&face);
+            kept.share = share;
+        }
+        if (kept.share == share) {
+            return kept.font;
+        }
+    }
+    return nullptr;
+}
+
 // A dialog of fixed size that is larger than its monitor's work area (a large scale on a small
 // screen) is drawn smaller as a whole, so that every control stays in sight: its font, its
 // controls' places and its client area shrink by one share, and it stays centred where the
@@ -48,19 +67,10 @@ void FitWorkArea(HWND window) {
     if (share <= 0) {
         return;
     }
-    LOGFONTA face = {};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof face, &face);
-    face.lfHeight = MulDiv(face.lfHeight, share, 1000);
-    face.lfWidth = 0;
-    HFONT font = CreateFontIndirectA(&face);
+    HFONT font = FittedFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), share);
     if (!font) {
         return;
     }
-    // One dialog at a time needs it: each is modal, or fits itself.
-    if (g_shell.fittedFont) {
-        DeleteObject(g_shell.fittedFont);
-    }
-    g_shell.fittedFont = font;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r = {};
         GetWindowRect(child, &r);
@@ -102,10 +112,16 @@ void FollowCaptionIconDpi(HWND window, int dpi) {
     SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(CaptionIcon(dpi)));
 }
 
-void FreeCaptionIcons() {
+void FreeDressing() {
     for (ShellState::SmallIcon& kept : g_shell.smallIcons) {
         if (kept.icon) {
             DestroyIcon(kept.icon);
+        }
+        kept = {};
+    }
+    for (ShellState::FittedFont& kept : g_shell.fittedFonts) {
+        if (kept.font) {
+            DeleteObject(kept.font);
         }
         kept = {};
     }

@@ -14,5 +14,6 @@ void DressDialog(HWND window, const char* name, bool centre);
 // to a monitor of another DPI.
 void FollowCaptionIconDpi(HWND window, int dpi);
 
-// Frees the small images of the application icon, at the end of the program.
-void FreeCaptionIcons();
+// Frees the small images of the application icon and the fonts of dialogs drawn smaller, at
+// the end of the program.
+void FreeDressing();
