@@ -35,6 +35,8 @@ public:
     bool Append(const HistoryRecord& record);
     // The same, with the record put before the one at `index` (at most Count()).
     bool Insert(size_t index, const HistoryRecord& record);
+    // Drops the last `count` records (all of them when there are fewer); the rest stay as they are.
+    void RemoveLast(size_t count);
     // Empties the store and gives its memory back.
     void Clear();
 

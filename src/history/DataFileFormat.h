@@ -164,15 +164,13 @@ struct AppendPlan {
 AppendPlan PlanAppend(ByteSource file);
 
 // The data file's end as this run's load or last append left it: its length, its last write
-// time and its last bytes, and where the last append's own bytes (its line end, then its
-// records) began. The bytes of that append run from `appendBegin` to `size`.
+// time and its last bytes.
 struct DataFileMark {
     bool set;
     uint64_t size;
     uint64_t writeTime;    // as the file system gives it back; 0 when it gave none
     unsigned char last[4]; // every record ends in at least four bytes of its own
     unsigned long lastLength;
-    uint64_t appendBegin;
 };
 
 // Whether the file is provably as the mark left it, so that records may go straight on at its

@@ -162,16 +162,14 @@ uint64_t StampWriteTime(HANDLE file) {
     return static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
 }
 
-// Remembers the file's end: its length, its write time and its last bytes (`last`, up to four),
-// and where the last append's own bytes began (`size` itself when there was none).
-void MarkEnd(uint64_t size, uint64_t writeTime, const void* last, DWORD lastLength, uint64_t appendBegin) {
+// Remembers the file's end: its length, its write time and its last bytes (`last`, up to four).
+void MarkEnd(uint64_t size, uint64_t writeTime, const void* last, DWORD lastLength) {
     DataFileMark& mark = g_history.dataFileMark;
     mark.set = true;
     mark.size = size;
     mark.writeTime = writeTime;
     mark.lastLength = lastLength;
     std::memcpy(mark.last, last, lastLength);
-    mark.appendBegin = appendBegin;
 }
 
 // The same for the file as a load found it, reading its last bytes.
@@ -179,7 +177,7 @@ void MarkEndOf(HANDLE file, uint64_t size) {
     unsigned char last[sizeof g_history.dataFileMark.last];
     const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
     if (ReadAllAt(file, size - length, last, length)) {
-        MarkEnd(size, WriteTimeOf(file), last, length, size);
+        MarkEnd(size, WriteTimeOf(file), last, length);
     }
 }
 
@@ -191,28 +189,19 @@ bool FileMatchesMark(HANDLE file, uint64_t size) {
            EndMatchesMark(mark, size, WriteTimeOf(file), last);
 }
 
-// How many of `bytes` the file holds from `offset` on, before the first that differs or its end.
-uint64_t SameBytes(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
-    char chunk[4096];
-    uint64_t same = 0;
-    while (same < size) {
-        const uint64_t left = size - same;
-        OVERLAPPED at = At(offset + same);
-        DWORD got = 0;
-        if (!ReadFile(file, chunk, left < sizeof chunk ? static_cast<DWORD>(left) : sizeof chunk, &got, &at) ||
-            got == 0) {
-            break;
+// Whether the file holds exactly these bytes from `offset` on, read in pieces.
+bool HoldsAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
+    char chunk[16384];
+    while (size > 0) {
+        const DWORD length = size > sizeof chunk ? static_cast<DWORD>(sizeof chunk) : static_cast<DWORD>(size);
+        if (!ReadAllAt(file, offset, chunk, length) || std::memcmp(chunk, bytes, length) != 0) {
+            return false;
         }
-        DWORD i = 0;
-        while (i < got && chunk[i] == bytes[same + i]) {
-            ++i;
-        }
-        same += i;
-        if (i < got) {
-            break;
-        }
+        offset += length;
+        bytes += length;
+        size -= length;
     }
-    return same;
+    return true;
 }
 
 // Keeps the bytes from `from` to `to` of the data file, which an append is about to cut away,
@@ -275,16 +264,18 @@ bool ArrivedDespiteFailedClose(const DataPath& path, uint64_t begin, const char*
         return false;
     }
     const size_t lineEndLength = std::strlen(lineEnd);
+    const uint64_t length = lineEndLength + records.Size();
     LARGE_INTEGER size = {};
     bool arrived = false;
-    if (GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) >= begin) {
+    if (GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) >= begin &&
+        static_cast<uint64_t>(size.QuadPart) - begin <= length) {
+        // The bytes there from `begin` on, compared with the first as many of this append's.
         const uint64_t there = static_cast<uint64_t>(size.QuadPart) - begin;
-        uint64_t ours = SameBytes(file, begin, lineEnd, lineEndLength);
-        if (ours == lineEndLength) {
-            ours += SameBytes(file, begin + lineEndLength, records.Data(), records.Size());
-        }
-        arrived = there == ours && ours == lineEndLength + records.Size();
-        if (!arrived && there == ours) {
+        const size_t inLineEnd = there < lineEndLength ? static_cast<size_t>(there) : lineEndLength;
+        const bool ours = HoldsAt(file, begin, lineEnd, inLineEnd) &&
+                          HoldsAt(file, begin + lineEndLength, records.Data(), static_cast<size_t>(there - inLineEnd));
+        arrived = ours && there == length;
+        if (ours && !arrived) {
             CutTo(file, begin);
         }
     }
@@ -359,7 +350,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         // Every record ends in at least four bytes of its own.
         const DWORD lastLength = sizeof g_history.dataFileMark.last;
         MarkEnd(plan.writeAt + lineEndLength + records.Size(), StampWriteTime(file),
-                records.Data() + records.Size() - lastLength, lastLength, plan.writeAt);
+                records.Data() + records.Size() - lastLength, lastLength);
     }
     if (!CloseHandle(file) && ok) {
         // The close may have lost what the writes had buffered.
@@ -380,6 +371,11 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         InsertHistoryEntry(window, whole ? 0 : g_history.savedRowCount, record.kind, record.minutes, record.time);
         count = g_history.history.Count();
     }
+    // A line end that completed the file's last record belongs to that record, not to this
+    // append: what an undo may take back are the records alone.
+    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
+    g_history.lastAppend = plan.completes ? AppendedSpan{true, plan.writeAt + lineEndLength, end, ""}
+                                          : AppendedSpan{true, plan.writeAt, end, plan.lineEnd};
     g_history.savedRowCount = count;
     g_history.heldRecords = ByteBuffer();
     g_history.wholeHistoryOwed = false;
@@ -520,3 +516,55 @@ void SavePendingHistory(HWND window) {
 }
 
 void HoldPendingHistory() { CollectRecords(false, &g_history.heldRecords); }
+
+TakeBackResult TakeBackSavedRecords(size_t first) {
+    const AppendedSpan span = g_history.lastAppend;
+    ByteBuffer records;
+    for (size_t i = first; i < g_history.history.Count(); ++i) {
+        AppendRecord(&records, g_history.history[i]);
+    }
+    const size_t lineEndLength = span.set ? std::strlen(span.lineEnd) : 0;
+    if (records.Failed()) {
+        return TakeBackResult::Failed;
+    }
+    if (!span.set || records.Size() > span.end - span.begin - lineEndLength) {
+        return TakeBackResult::Changed; // no append of this run wrote these records last
+    }
+    const DataPath path = DataFilePath();
+    if (!path.fits) {
+        return TakeBackResult::Failed;
+    }
+    // Held against other writers from the check to the cut, so that nothing comes in between.
+    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return IsGone(GetLastError()) ? TakeBackResult::Changed : TakeBackResult::Failed;
+    }
+    // When the records were all that the append wrote, the line end that it put before them
+    // goes too, and the file is again exactly as the append found it.
+    const uint64_t recordsAt = span.end - records.Size();
+    const bool wholeAppend = recordsAt == span.begin + lineEndLength;
+    LARGE_INTEGER size = {};
+    const bool unchanged = GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) == span.end &&
+                           HoldsAt(file, recordsAt, records.Data(), records.Size()) &&
+                           (!wholeAppend || HoldsAt(file, span.begin, span.lineEnd, lineEndLength));
+    if (!unchanged) {
+        CloseHandle(file);
+        return TakeBackResult::Changed;
+    }
+    // One truncation: a crash before it leaves the records whole, after it leaves none of them.
+    const uint64_t cutAt = wholeAppend ? span.begin : recordsAt;
+    if (!CutTo(file, cutAt)) {
+        CloseHandle(file);
+        return TakeBackResult::Failed;
+    }
+    g_history.dataFileMark.set = false;
+    if (!wholeAppend || lineEndLength == 0) {
+        StampWriteTime(file);   // as an append does, so that the next one knows the file again
+        MarkEndOf(file, cutAt); // the file ends after a whole record, ready for the next append
+    }
+    CloseHandle(file);
+    g_history.lastAppend.set = false;
+    g_history.savedRowCount = first;
+    return TakeBackResult::Done;
+}

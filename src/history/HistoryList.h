@@ -10,7 +10,7 @@
 #include "common/EntryKind.h"
 #include "common/RecordTime.h"
 
-// Sets full-row selection and inserts the three columns (tag, minutes, kind).
+// Sets full-row selection and inserts the four columns (tag, minutes, kind, when).
 void SetUpHistoryList(HWND window);
 // Sizes the list's columns for a new DPI of the main window (`window`), whose template scales
 // the list itself.
@@ -35,6 +35,10 @@ void EndHistoryBatch(const HistoryBatch& batch);
 // Puts a record that the data file already holds before the record at `index`, as a loaded
 // row (">"); the rows after it move down one, and the newest row stays the selected one.
 void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minutes, RecordTime time);
+
+// Removes the last `count` records and their rows, and gives back their numbers; the last row
+// left becomes the selected and focused one. The data file is not touched.
+void RemoveLastHistoryEntries(HWND window, size_t count);
 
 // Removes every record and numbers the next one 1 again; no record is then one that a save of
 // this run has written. The data file is not touched.

@@ -436,7 +436,7 @@ TEST(AppendPlan, GivesBackTheRecordThatItCompletes) {
 // bytes are all as the mark left them; another program's rewrite of the same length and the
 // same ending still has a write time of its own.
 TEST(AppendPlan, TheMarkHoldsOnlyForTheFileAsItWasLeft) {
-    DataFileMark mark = {true, 37, 1000, {'\n', 'S', '\r', '\n'}, 4, 8};
+    DataFileMark mark = {true, 37, 1000, {'\n', 'S', '\r', '\n'}, 4};
     const unsigned char same[4] = {'\n', 'S', '\r', '\n'};
     const unsigned char other[4] = {'\n', 'C', '\r', '\n'};
     struct Case { const char* what; uint64_t size; uint64_t time; const unsigned char* last; bool matches; };
