@@ -153,6 +153,7 @@ void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minut
     if (!g_history.history.Insert(index, {minutes, time, kind, true})) {
         return;
     }
+    ++g_history.insertedRecords;
     ++g_history.nextEntryNumber;
     HWND list = GetDlgItem(window, IDC_HISTORY);
     ShowRecordCount(list);

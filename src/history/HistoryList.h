@@ -34,6 +34,7 @@ void EndHistoryBatch(const HistoryBatch& batch);
 
 // Puts a record that the data file already holds before the record at `index`, as a loaded
 // row (">"); the rows after it move down one, and the newest row stays the selected one.
+// g_history.insertedRecords counts such records, for those who keep a record's place.
 void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minutes, RecordTime time);
 
 // Removes the last `count` records and their rows, and gives back their numbers; the last row

@@ -23,6 +23,7 @@ struct HistoryState {
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
     HistoryRecords history;             // the history: every record loaded or made, in order
     int32_t nextEntryNumber = 1;        // number of the next history row
+    size_t insertedRecords = 0;         // records put in before newer ones (a last record that an append completed)
     int selectedRow = -1;               // the row that the list was last told to select (it may have changed since)
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
