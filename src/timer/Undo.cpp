@@ -77,7 +77,9 @@ void ForgetPress(HWND window) {
 void UndoLastPress(HWND window) {
     PressUndo& undo = g_timer.undo;
     if (!Offered() || undo.firstRecord > g_history.history.Count()) {
-        ForgetPress(window);
+        // Nothing to take back now; a press still under way (its save asking) stays to come.
+        undo.offered = false;
+        ShowUndoState(window);
         return;
     }
     // Records that reached the file leave it first; records still waiting for a save simply
