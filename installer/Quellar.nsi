@@ -18,6 +18,7 @@ Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestSupportedOS all
+ManifestDPIAware true
 
 !include MUI2.nsh
 !include FileFunc.nsh

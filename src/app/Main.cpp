@@ -7,6 +7,7 @@
 #include "app/MessageLoop.h"
 #include "history/DocumentsFolder.h"
 #include "res/resource.h"
+#include "shell/Dress.h"
 #include "shell/Tray.h"
 #include "timer/MainWindow.h"
 
@@ -48,9 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     EndDialog(g_app.mainWindow, 0);
     DestroyWindow(g_app.mainWindow);
     RemoveTrayIcon();
-    if (g_app.fittedFont) {
-        DeleteObject(g_app.fittedFont);
-    }
+    FreeDressing();
     DestroyIcon(g_app.appIcon);
     CoUninitialize();
     return 1;

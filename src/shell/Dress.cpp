@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Product.h"
+#include "res/resource.h"
 #include "shell/Centring.h"
 #include "shell/Dpi.h"
 #include "shell/ShellState.h"
@@ -15,6 +16,25 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 // The first, 44-byte form of the placement record, which is all that is read or written.
 constexpr UINT kPlacementLength = 44;
 static_assert(sizeof(WINDOWPLACEMENT) >= kPlacementLength, "placement record too small");
+
+// The dialog font at `share` thousandths of its height. Each share's font is made once and kept
+// until the end, since any open dialog may be using it; null when none can be had.
+HFONT FittedFont(HFONT dialogFont, int share) {
+    for (ShellState::FittedFont& kept : g_shell.fittedFonts) {
+        if (kept.font == nullptr) {
+            LOGFONTA face = {};
+            GetObjectA(dialogFont, sizeof face, &face);
+            face.lfHeight = MulDiv(face.lfHeight, share, 1000);
+            face.lfWidth = 0;
+            kept.font = CreateFontIndirectA(&face);
+            kept.share = share;
+        }
+        if (kept.share == share) {
+            return kept.font;
+        }
+    }
+    return nullptr;
+}
 
 // A dialog of fixed size that is larger than its monitor's work area (a large scale on a small
 // screen) is drawn smaller as a whole, so that every control stays in sight: its font, its
@@ -47,19 +67,10 @@ void FitWorkArea(HWND window) {
     if (share <= 0) {
         return;
     }
-    LOGFONTA face = {};
-    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof face, &face);
-    face.lfHeight = MulDiv(face.lfHeight, share, 1000);
-    face.lfWidth = 0;
-    HFONT font = CreateFontIndirectA(&face);
+    HFONT font = FittedFont(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), share);
     if (!font) {
         return;
     }
-    // One dialog at a time needs it: each is modal, or fits itself.
-    if (g_shell.fittedFont) {
-        DeleteObject(g_shell.fittedFont);
-    }
-    g_shell.fittedFont = font;
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r = {};
         GetWindowRect(child, &r);
@@ -77,13 +88,50 @@ void FitWorkArea(HWND window) {
     SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The application icon's image of the size that a caption shows at `dpi`, from the icon's own
+// frames, so that the caption never shows the large image shrunk; the large icon itself when
+// the image cannot be had.
+HICON CaptionIcon(int dpi) {
+    const int size = SmallIconSize(dpi);
+    for (ShellState::SmallIcon& kept : g_shell.smallIcons) {
+        if (kept.icon == nullptr) {
+            kept.icon = static_cast<HICON>(
+                LoadImageA(g_shell.instance, MAKEINTRESOURCEA(IDI_APP), IMAGE_ICON, size, size, 0));
+            kept.size = size;
+        }
+        if (kept.size == size) {
+            return kept.icon ? kept.icon : g_shell.appIcon;
+        }
+    }
+    return g_shell.appIcon;
+}
+
 } // namespace
+
+void FollowCaptionIconDpi(HWND window, int dpi) {
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(CaptionIcon(dpi)));
+}
+
+void FreeDressing() {
+    for (ShellState::SmallIcon& kept : g_shell.smallIcons) {
+        if (kept.icon) {
+            DestroyIcon(kept.icon);
+        }
+        kept = {};
+    }
+    for (ShellState::FittedFont& kept : g_shell.fittedFonts) {
+        if (kept.font) {
+            DeleteObject(kept.font);
+        }
+        kept = {};
+    }
+}
 
 void DressDialog(HWND window, const char* name, bool centre) {
     char caption[2048];
     std::snprintf(caption, sizeof caption, "%s - %s", kProductTitle, name);
     SetWindowTextA(window, caption);
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(g_shell.appIcon));
+    FollowCaptionIconDpi(window, WindowDpi(window));
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_shell.appIcon));
     FitWorkArea(window);
     if (!centre) {

@@ -6,11 +6,28 @@
 
 #include "shell/Dpi.h"
 
+namespace {
+
+// A library of Windows by its full path in the system folder, so that a file of the same name
+// beside the program is never loaded in its place.
+HMODULE LoadSystemLibrary(const char* name) {
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length + 1 + lstrlenA(name) >= MAX_PATH) {
+        return nullptr;
+    }
+    lstrcatA(path, "\\");
+    lstrcatA(path, name);
+    return LoadLibraryA(path);
+}
+
+} // namespace
+
 int ShellDpi() {
     // Windows 8.1 and later keep a DPI per monitor (shcore's GetDpiForMonitor); before it the
     // screen's one DPI is the shell's too.
     using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static HMODULE shcore = LoadLibraryA("shcore.dll");
+    static HMODULE shcore = LoadSystemLibrary("shcore.dll");
     static const DpiForMonitor dpiForMonitor =
         shcore ? reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")))
                : nullptr;

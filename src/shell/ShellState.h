@@ -44,7 +44,18 @@ struct ShellState {
     char balloonText[256] = {};         // the balloon owed: not yet shown by a call that succeeded
     bool balloonOwed = false;
     bool balloonHanded = false;         // the shell took a balloon and has not said that it is gone
-    HFONT fittedFont = nullptr;         // the smaller font of a dialog shrunk to fit its screen
+    // The smaller fonts of dialogs drawn smaller to fit their screen, one for each share of the
+    // template's size, in thousandths.
+    struct FittedFont {
+        int share;
+        HFONT font;
+    } fittedFonts[4] = {};
+    // IDI_APP's own small images for captions, one for each size asked for (a size per DPI of
+    // the monitors), kept until the end since any caption may show one.
+    struct SmallIcon {
+        int size;
+        HICON icon;
+    } smallIcons[4] = {};
 };
 
 // The shell's part of AppState (app/AppState.h), which holds the one instance.

@@ -90,13 +90,13 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // The places that the template gave the controls, from which every later size is worked out
-// (rather than from the last size, so that rounding never adds up).
-// The system may already have cut a window larger than the screen down to it, so the client
-// area that the controls were placed in is the template's own size, read from the template.
+// (rather than from the last size, so that rounding never adds up). The system may already
+// have cut a window larger than the screen down to it, so the client area that the controls
+// were placed in is the template's own size, read from the template.
 void RememberLayout(HWND window) {
     StatisticsView& view = g_statistics.statistics;
     view.dpi = WindowDpi(window);
-    GetClientRect(window, &view.client);
+    GetClientRect(window, &view.client); // if the template could not be read
     HRSRC found = FindResourceA(g_shell.instance, MAKEINTRESOURCEA(IDD_STATISTICS), reinterpret_cast<LPCSTR>(RT_DIALOG));
     const auto* dialog = found ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(g_shell.instance, found)))
                                : nullptr;
@@ -146,7 +146,7 @@ void ScaleLayout(int dpi) {
 // A window that opened larger than its monitor's work area (a high DPI on a small screen)
 // shrinks to it, and every window is moved inside it. The charts give up the height: the
 // figures and OK keep theirs.
-void FitWorkArea(HWND window) {
+void KeepInsideWorkArea(HWND window) {
     const RECT area = MonitorWorkArea(window);
     RECT frame;
     GetWindowRect(window, &frame);
@@ -156,6 +156,13 @@ void FitWorkArea(HWND window) {
         SetWindowPos(window, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+// The controls at their places for the window's present size.
+void LayOutNow(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    FollowSize(window, client.right, client.bottom);
 }
 
 void LimitSize(HWND window, MINMAXINFO* limits) {
@@ -181,12 +188,8 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         DressDialog(window, "Statistics", true);
         KeepDialogLayoutOnDpiChange(window);
         RememberLayout(window);
-        FitWorkArea(window);
-        {
-            RECT client;
-            GetClientRect(window, &client);
-            FollowSize(window, client.right, client.bottom); // also when the system cut it already
-        }
+        KeepInsideWorkArea(window);
+        LayOutNow(window); // also when the system had cut the window down already
         RefreshStatisticsWindow();
         break;
     case kDpiChangedMessage:
@@ -195,12 +198,11 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         if (window == g_statistics.statistics.window && LOWORD(wParam) > 0 && lParam != 0) {
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             ScaleLayout(LOWORD(wParam));
+            FollowCaptionIconDpi(window, LOWORD(wParam));
             SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            FitWorkArea(window);
-            RECT client;
-            GetClientRect(window, &client);
-            FollowSize(window, client.right, client.bottom); // also when the size stayed the same
+            KeepInsideWorkArea(window);
+            LayOutNow(window); // also when the size stayed the same
         }
         break;
     case WM_GETMINMAXINFO:

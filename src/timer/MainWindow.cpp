@@ -194,9 +194,10 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     }
     case kDpiChangedMessage:
-        // The template scales the window and its controls; the list's columns and the
-        // notification icon's image follow here.
+        // The template scales the window and its controls; the list's columns, the caption's
+        // icon and the notification icon's image follow here.
         FollowHistoryListDpi(window, LOWORD(wParam));
+        FollowCaptionIconDpi(window, LOWORD(wParam));
         FollowTrayDpi();
         break;
     case WM_DISPLAYCHANGE:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the form of README.txt, the guide that ships beside Quellar.exe for Windows users:
 # CR LF line ends, lines of at most 78 characters, plain text with no Markdown, nothing of the
-# developers' world, and the names of the history's files as the program composes them.
+# developers' world, every menu command by the name that its menu shows, and the names of the
+# history's files as the program composes them.
 #   readme-txt.sh SOURCE_DIR
 set -euo pipefail
 exec python3 - "$1" <<'PY'
@@ -47,6 +48,17 @@ for name in sorted(set(re.findall(rb"Quellar\.dta[.\w]*", raw))):
     suffix = name.decode()[len("Quellar.dta"):].rstrip(".")
     if suffix and f'"{suffix}"' not in paths:
         fail(f"{name.decode()}: the program composes no such file (src/history/DataPaths.cpp)")
+
+# Every command of the menus is explained under the name that the menu shows.
+script = open(f"{root}/src/res/Quellar.rc", encoding="utf-8", errors="replace").read()
+guide = raw.decode("ascii", "replace")
+# (The grey titles at the top of the pop-up menus are no commands.)
+for item, command in sorted(set(re.findall(r'^\s*MENUITEM\s+"([^"]+)"\s*,\s*(\w+)', script, re.M))):
+    if command == "ID_MENU_TITLE":
+        continue
+    shown = item.replace("&&", "\0").replace("&", "").replace("\0", "&")
+    if shown not in guide:
+        fail(f"the menu command \"{shown}\" is not in the guide")
 
 for message in failures:
     print("FAIL: README.txt:", message, file=sys.stderr)

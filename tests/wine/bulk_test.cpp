@@ -166,7 +166,8 @@ TEST_F(BulkTest, IsDressedAndCentredOverTheMainWindow) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
 
     EXPECT_EQ(caption, "Quellar v1.27 - Bulk Smoke");
-    EXPECT_EQ(small, g_app.appIcon);
+    // The caption's small icon is the icon's own image of that size, not the large one shrunk.
+    EXPECT_EQ(qt::IconWidth(small), GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(big, g_app.appIcon);
     const Box want = CentreOver({0, 0, placed.right - placed.left, placed.bottom - placed.top},
                                 {mainRect.left, mainRect.top, mainRect.right, mainRect.bottom}, mainRect.left,

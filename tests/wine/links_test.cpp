@@ -323,6 +323,13 @@ TEST(LinksTemplate, AsItsTableGivesIt) {
 }
 
 // Every way of closing ends the modal dialog with 0.
+// Also run at 144 DPI (wine.links_144dpi), where the dialog at its natural size is taller than
+// the 1024 x 768 screen.
+TEST_F(LinksTest, FitsTheWorkAreaAtTheScreensDpi) {
+    qt::ScreenDpi();
+    qt::ExpectInsideWorkArea(Open());
+}
+
 TEST_F(LinksTest, OkEscapeAndCloseEndTheDialogWithZero) {
     struct Way { const char* name; UINT message; WPARAM wParam; };
     const Way ways[] = {

@@ -175,7 +175,8 @@ TEST_F(StatisticsTest, OpensFromTheMenuAsOneModelessWindowOverTheMainWindow) {
     EXPECT_TRUE(IsWindowVisible(stats));
     EXPECT_EQ(GetWindow(stats, GW_OWNER), window);
     EXPECT_EQ(qt::Text(stats), "Quellar v1.27 - Statistics");
-    EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(stats, WM_GETICON, ICON_SMALL, 0)), g_app.appIcon);
+    EXPECT_EQ(qt::IconWidth(reinterpret_cast<HICON>(SendMessageA(stats, WM_GETICON, ICON_SMALL, 0))),
+              GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(stats, WM_GETICON, ICON_BIG, 0)), g_app.appIcon);
     EXPECT_TRUE(IsWindowEnabled(window)) << "the main window must stay usable";
     EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());

@@ -1,6 +1,8 @@
 // Test harness for the in-process Wine tests.
 #include "Harness.h"
 
+#include <cstdlib>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -192,6 +194,36 @@ void SetControlText(HWND dialog, int id, const std::string& text) {
 }
 
 bool IsEnabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+void ExpectInsideWorkArea(HWND window) {
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                frame.bottom <= work.bottom)
+        << "the window at " << frame.left << "," << frame.top << "," << frame.right << "," << frame.bottom;
+    RECT client = {};
+    GetClientRect(window, &client);
+    int control = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++control) {
+        RECT r = {};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+            << "control " << control << " (" << GetDlgCtrlID(child) << ") inside the window";
+    }
+}
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (const char* asked = getenv("QUELLAR_TEST_DPI")) {
+        EXPECT_EQ(dpi, atoi(asked)) << "the run's DPI did not take";
+    }
+    return dpi;
+}
 
 int IconWidth(HICON icon) {
     ICONINFO info = {};

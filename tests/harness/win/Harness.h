@@ -92,6 +92,11 @@ void SetControlText(HWND dialog, int id, const std::string& text);
 bool IsEnabled(HWND dialog, int id);
 // The width of an icon's image in pixels, as the shell will find it; 0 for no icon.
 int IconWidth(HICON icon);
+// Expects the window inside the work area and each of its controls inside its client area.
+void ExpectInsideWorkArea(HWND window);
+// The screen's DPI, after checking that it is the one that the run asked for (QUELLAR_TEST_DPI,
+// set by the runs at another scale).
+int ScreenDpi();
 // The rows of a report list view, as their cell texts.
 std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 3);
 int SelectedRow(HWND list);
