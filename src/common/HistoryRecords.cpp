@@ -38,6 +38,8 @@ bool HistoryRecords::Append(const HistoryRecord& record) {
     return true;
 }
 
+void HistoryRecords::RemoveLast(size_t count) { count_ = count < count_ ? count_ - count : 0; }
+
 void HistoryRecords::Clear() {
     std::free(records_);
     records_ = nullptr;

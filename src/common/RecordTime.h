@@ -59,3 +59,13 @@ bool FormatRecordTime(const RecordTime& time, char (&text)[kRecordTimeLength + 1
 // What follows is the caller's to judge. It stops at the first character that does not fit,
 // so a shorter text ended by a NUL is read no further than its end.
 bool ParseRecordTime(const char* text, RecordTime* time);
+
+// The history list's "When" cell: the local weekday, day, month and time to the minute, as
+// "Tue 24 Dec 14:32", with the year after the month ("Wed 24 Dec 2025 14:32") for a time of
+// another year than `currentYear`. Empty for no time or one that FormatRecordTime would refuse.
+constexpr int kWhenTextSize = 24;
+void FormatWhen(const RecordTime& time, int32_t currentYear, char (&text)[kWhenTextSize]);
+
+// Whole minutes from `from` to `to`, each taken on its own clock and compared in UTC, so that
+// a change of zone or of summer time between them counts right. Negative when `to` is earlier.
+int64_t MinutesBetween(const RecordTime& from, const RecordTime& to);

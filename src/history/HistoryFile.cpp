@@ -271,9 +271,25 @@ AppendResult AppendPending(const DataPath& path) {
     // Every record ends in at least four bytes of its own.
     const DWORD lastLength = sizeof g_history.dataFileMark.last;
     MarkEnd(end, records.Data() + records.Size() - lastLength, lastLength);
+    g_history.lastAppend = {true, plan.writeAt, end, plan.lineEnd};
     g_history.savedRowCount = count;
     g_history.heldRecords = ByteBuffer();
     return AppendResult::Done;
+}
+
+// Whether the file holds exactly these bytes from `offset` on, read in pieces.
+bool HoldsAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
+    char chunk[16384];
+    while (size > 0) {
+        const DWORD length = size > sizeof chunk ? static_cast<DWORD>(sizeof chunk) : static_cast<DWORD>(size);
+        if (!ReadAllAt(file, offset, chunk, length) || std::memcmp(chunk, bytes, length) != 0) {
+            return false;
+        }
+        offset += length;
+        bytes += length;
+        size -= length;
+    }
+    return true;
 }
 
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
@@ -390,3 +406,54 @@ void SavePendingHistory(HWND window) {
 }
 
 void HoldPendingHistory() { CollectRecords(false, &g_history.heldRecords); }
+
+TakeBackResult TakeBackSavedRecords(size_t first) {
+    const AppendedSpan span = g_history.lastAppend;
+    ByteBuffer records;
+    for (size_t i = first; i < g_history.history.Count(); ++i) {
+        AppendRecord(&records, g_history.history[i]);
+    }
+    const size_t lineEndLength = span.set ? std::strlen(span.lineEnd) : 0;
+    if (records.Failed()) {
+        return TakeBackResult::Failed;
+    }
+    if (!span.set || records.Size() > span.end - span.begin - lineEndLength) {
+        return TakeBackResult::Changed; // no append of this run wrote these records last
+    }
+    const DataPath path = DataFilePath();
+    if (!path.fits) {
+        return TakeBackResult::Failed;
+    }
+    // Held against other writers from the check to the cut, so that nothing comes in between.
+    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return IsGone(GetLastError()) ? TakeBackResult::Changed : TakeBackResult::Failed;
+    }
+    // When the records were all that the append wrote, the line end that it put before them
+    // goes too, and the file is again exactly as the append found it.
+    const uint64_t recordsAt = span.end - records.Size();
+    const bool wholeAppend = recordsAt == span.begin + lineEndLength;
+    LARGE_INTEGER size = {};
+    const bool unchanged = GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) == span.end &&
+                           HoldsAt(file, recordsAt, records.Data(), records.Size()) &&
+                           (!wholeAppend || HoldsAt(file, span.begin, span.lineEnd, lineEndLength));
+    if (!unchanged) {
+        CloseHandle(file);
+        return TakeBackResult::Changed;
+    }
+    // One truncation: a crash before it leaves the records whole, after it leaves none of them.
+    const uint64_t cutAt = wholeAppend ? span.begin : recordsAt;
+    if (!CutTo(file, cutAt)) {
+        CloseHandle(file);
+        return TakeBackResult::Failed;
+    }
+    g_history.dataFileMark.set = false;
+    if (!wholeAppend || lineEndLength == 0) {
+        MarkEndOf(file, cutAt); // the file ends after a whole record, ready for the next append
+    }
+    CloseHandle(file);
+    g_history.lastAppend.set = false;
+    g_history.savedRowCount = first;
+    return TakeBackResult::Done;
+}

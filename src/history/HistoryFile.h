@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <cstddef>
 
 // Reads the data file into the list (rows tagged ">"), sets the starting interval from the
 // average of the long gaps, and shows the file's last-modified time. Reports a missing or
@@ -21,3 +22,14 @@ void SavePendingHistory(HWND window);
 // Before Clear History empties the history: the records that no save has written yet are held
 // apart, and the next save that succeeds writes them before the history's.
 void HoldPendingHistory();
+
+// Takes the history's records from `first` to the last back out of the data file, where the
+// last append of this run wrote them: the file is cut back by exactly their bytes (and the line
+// end that the append put before them, when they were all it wrote), and only if those bytes
+// are still the file's last. The history itself is left to the caller.
+enum class TakeBackResult {
+    Done,
+    Changed, // the file no longer ends with those bytes: something else wrote to it since
+    Failed,  // the file could not be opened or cut back
+};
+TakeBackResult TakeBackSavedRecords(size_t first);

@@ -7,6 +7,7 @@
 #include "history/HistoryState.h"
 #include "res/resource.h"
 #include "shell/Dpi.h"
+#include "shell/LocalClock.h"
 
 namespace {
 
@@ -18,6 +19,26 @@ void InsertColumn(HWND list, int position, const char* text, int width) {
     column.iSubItem = position;
     column.iOrder = position;
     SendMessageA(list, LVM_INSERTCOLUMNA, position, reinterpret_cast<LPARAM>(&column));
+}
+
+// Room for the widest time that the column can show, in the list's own font: the widest
+// weekday and month, the digits of a day, a year and a time, and the margins that a cell
+// keeps on both sides.
+int WhenColumnWidth(HWND list) {
+    static const char* const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Jan", "Feb", "Mar",
+                                         "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    auto width = [list](const char* text) {
+        return static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    };
+    int weekday = 0;
+    int month = 0;
+    for (int i = 0; i < 19; ++i) {
+        int& widest = i < 7 ? weekday : month;
+        const int w = width(kNames[i]);
+        widest = w > widest ? w : widest;
+    }
+    constexpr int kCellMargins = 12;
+    return weekday + month + width(" 00  0000 00:00") + kCellMargins;
 }
 
 // Keeps the record and takes its number; a record refused for want of memory leaves the
@@ -76,6 +97,12 @@ void CellText(int row, int subItem, char (&text)[32]) {
     case 2:
         std::snprintf(text, sizeof text, "%s", EntryKindName(record.kind));
         break;
+    case 3: {
+        char when[kWhenTextSize];
+        FormatWhen(record.time, CurrentLocalYear(), when);
+        std::snprintf(text, sizeof text, "%s", when);
+        break;
+    }
     default:
         break;
     }
@@ -93,6 +120,7 @@ void SetUpHistoryList(HWND window) {
     InsertColumn(list, 0, "1", ScaleForDpi(kColumnWidths[0], dpi));
     InsertColumn(list, 1, "2", ScaleForDpi(kColumnWidths[1], dpi));
     InsertColumn(list, 2, "3", ScaleForDpi(kColumnWidths[2], dpi));
+    InsertColumn(list, 3, "4", WhenColumnWidth(list));
 }
 
 void FollowHistoryListDpi(HWND window, int dpi) {
@@ -100,6 +128,7 @@ void FollowHistoryListDpi(HWND window, int dpi) {
     for (int column = 0; column < static_cast<int>(sizeof kColumnWidths / sizeof kColumnWidths[0]); ++column) {
         SendMessageA(list, LVM_SETCOLUMNWIDTH, column, ScaleForDpi(kColumnWidths[column], dpi));
     }
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 3, WhenColumnWidth(list)); // measured in the list's font
 }
 
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
@@ -136,6 +165,22 @@ void EndHistoryBatch(const HistoryBatch& batch) {
         SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
     TellChanged(); // once for the whole batch
+}
+
+void RemoveLastHistoryEntries(HWND window, size_t count) {
+    g_history.history.RemoveLast(count);
+    const size_t left = g_history.history.Count();
+    g_history.nextEntryNumber = static_cast<int32_t>(left) + 1;
+    if (g_history.savedRowCount > left) {
+        g_history.savedRowCount = left;
+    }
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    ShowRecordCount(list);
+    if (left > 0) {
+        SelectAndFocus(list, static_cast<int>(left) - 1);
+        SendMessageA(list, LVM_ENSUREVISIBLE, left - 1, FALSE);
+    }
+    TellChanged();
 }
 
 void ClearHistoryList(HWND window) {

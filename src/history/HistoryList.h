@@ -9,7 +9,7 @@
 #include "common/EntryKind.h"
 #include "common/RecordTime.h"
 
-// Sets full-row selection and inserts the three columns (tag, minutes, kind).
+// Sets full-row selection and inserts the four columns (tag, minutes, kind, when).
 void SetUpHistoryList(HWND window);
 // Sizes the list's columns for a new DPI of the main window (`window`), whose template scales
 // the list itself.
@@ -30,6 +30,10 @@ HistoryBatch BeginHistoryBatch(HWND window);
 void AddHistoryBatchEntry(const HistoryBatch& batch, EntryKind kind, int32_t minutes, bool loaded,
                           RecordTime time = kNoTime);
 void EndHistoryBatch(const HistoryBatch& batch);
+
+// Removes the last `count` records and their rows, and gives back their numbers; the last row
+// left becomes the selected and focused one. The data file is not touched.
+void RemoveLastHistoryEntries(HWND window, size_t count);
 
 // Removes every record and numbers the next one 1 again; no record is then one that a save of
 // this run has written. The data file is not touched.

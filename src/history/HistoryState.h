@@ -18,6 +18,15 @@ struct DataFileMark {
     unsigned long lastLength;
 };
 
+// Where the last append of this run put its bytes: the line end that the file's end needed
+// (often none), then the records, up to `end`. An undo takes records back from there.
+struct AppendedSpan {
+    bool set;
+    uint64_t begin;
+    uint64_t end;
+    const char* lineEnd;
+};
+
 struct HistoryState {
     int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
@@ -28,6 +37,7 @@ struct HistoryState {
     size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
     ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
     DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
+    AppendedSpan lastAppend = {};       // what the last append of this run wrote, and where
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
     void (*changed)() = nullptr;        // told after every change of the records (the Statistics window follows)
 };

@@ -73,6 +73,9 @@
 #define ID_BALLOONS                 40013
 #define ID_STATISTICS               40014
 #define ID_EXPORT_HISTORY           40015
+#define ID_TRAY_SMOKE               40020
+#define ID_TRAY_CHEAT               40021
+#define ID_UNDO                     40022
 
 #ifndef IDC_STATIC
 #define IDC_STATIC                  (-1)

@@ -1,5 +1,6 @@
-// The local clock, read for the time that a new record keeps. The file defines nothing else
-// that other files use, so a test exe that links its own CurrentRecordTime never pulls it in.
+// The local clock, read for the time that a new record keeps and for the year of today. The
+// file defines nothing else that other files use, so a test exe that links its own clock (both
+// functions) never pulls it in.
 #include "shell/LocalClock.h"
 
 #include <windows.h>
@@ -29,4 +30,10 @@ RecordTime CurrentRecordTime() {
     }
     return MakeRecordTime({local.wYear, local.wMonth, local.wDay}, local.wHour, local.wMinute,
                           static_cast<int>(offset));
+}
+
+int32_t CurrentLocalYear() {
+    SYSTEMTIME local;
+    GetLocalTime(&local);
+    return local.wYear;
 }

@@ -12,6 +12,7 @@
 #include "timer/IntervalRules.h"
 #include "timer/MainControls.h"
 #include "timer/TimerState.h"
+#include "timer/Undo.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void OnOk(HWND dialog) {
         return;
     }
     HWND mainWindow = GetParent(dialog);
+    BeginPress(mainWindow, EntryKind::Bulk);
     const int32_t share = BulkShare(g_timer.minutesElapsed, count);
     // The batch is one moment: every record of it keeps the same time.
     const RecordTime time = CurrentRecordTime();

@@ -17,6 +17,7 @@
 #include "timer/BulkSmoke.h"
 #include "timer/ConfirmPause.h"
 #include "timer/MainControls.h"
+#include "timer/Undo.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         if (ConfirmThreeTimes(window, questions)) {
             HoldPendingHistory(); // the file still gets every record that it has not got yet
             ClearHistoryList(window);
+            ForgetPress(window);
         }
         break;
     }
@@ -112,6 +114,10 @@ void HandleMenuCommand(HWND window, WORD id) {
     case ID_BULK_SMOKE:
         DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
         SavePendingHistory(window); // the batch's rows, in one append
+        EndPress(window);           // a batch, once OK took it, can be taken back
+        break;
+    case ID_UNDO:
+        UndoLastPress(window);
         break;
     default:
         break;

@@ -16,6 +16,20 @@ void RestartCounting(CounterClock* clock, uint64_t nowMs) {
     clock->realigning = false;
 }
 
+void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs) {
+    clock->lastReadMs = nowMs;
+    clock->countedMs = static_cast<uint64_t>(counter) * kMinuteMs + intoMinuteMs % kMinuteMs;
+}
+
+uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling) {
+    if (!HasTime(newest) || !HasTime(now)) {
+        return 0;
+    }
+    const int64_t minutes = MinutesBetween(newest, now);
+    const int64_t ceiling = intervalCeiling > 0 ? intervalCeiling : 0;
+    return static_cast<uint32_t>(minutes < 0 ? 0 : minutes < ceiling ? minutes : ceiling);
+}
+
 ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling) {
     if (nowMs > clock->lastReadMs) {
         clock->countedMs += nowMs - clock->lastReadMs;

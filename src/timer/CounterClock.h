@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "common/RecordTime.h"
+
 // The minute timer's period while its ticks fall on the clock's whole minutes.
 inline constexpr uint32_t kMinuteMs = 60000;
 
@@ -19,6 +21,14 @@ struct CounterClock {
 // The counter was set to 0 with the clock reading `nowMs` (and the timer restarted with its
 // full period).
 void RestartCounting(CounterClock* clock, uint64_t nowMs);
+// The counter was set to `counter` with the clock reading `nowMs`, `intoMinuteMs` into the
+// counter's present minute (so that the timer's ticks stay in step with it): the clock counts
+// on from those minutes, and a catch-up after a resume adds only what comes after them.
+void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs);
+
+// The counter at start-up: the whole minutes from the newest record's time to `now`, at most
+// the ceiling; 0 when either has no time, or for a record time in the future.
+uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling);
 
 struct ClockStep {
     uint32_t counter;      // the counter after this reading

@@ -3,6 +3,7 @@
 #include "timer/MainControls.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/NumberText.h"
 #include "history/HistoryState.h"
@@ -92,4 +93,31 @@ void ResetControls(HWND window) {
     EnableControl(window, IDC_SMOKE, true);
     EnableControl(window, IDC_CHEAT, false);
     EnableControl(window, IDC_INTERVAL, true);
+}
+
+// The due test and the box following the counter, as every tick applies them. True when this
+// tick ends the wait: Smoke! was disabled and is enabled now. Later minutes of the same
+// interval find it enabled already.
+bool ApplyDueTest(HWND window) {
+    char text[kNumberBufferSize];
+    const int32_t interval = ReadInterval(window, text);
+    if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
+        return false;
+    }
+    const bool waitEnds = !IsWindowEnabled(MainControl(window, IDC_SMOKE));
+    ResetControls(window);
+
+    // The box follows the counter; keep a caret that sat after the last digit after it.
+    char counter[kNumberBufferSize];
+    std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
+    HWND box = MainControl(window, IDC_INTERVAL);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    uint32_t selStart = start;
+    uint32_t selEnd = end;
+    ShiftSelection(std::strlen(text), std::strlen(counter), &selStart, &selEnd);
+    WriteIntervalText(window, counter);
+    SendMessageA(box, EM_SETSEL, selStart, selEnd);
+    return waitEnds;
 }

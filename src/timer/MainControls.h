@@ -34,3 +34,7 @@ void RefreshTray(HWND window);
 
 // Puts the controls in the due state (Smoke! on, Cheat off, interval box on); nothing else.
 void ResetControls(HWND window);
+
+// The due test and the box following the counter, as every tick applies them. True when this
+// ends the wait: Smoke! was disabled and is enabled now.
+bool ApplyDueTest(HWND window);

@@ -21,6 +21,7 @@
 #include "timer/MinuteTimer.h"
 #include "timer/TimerState.h"
 #include "timer/TrayText.h"
+#include "timer/Undo.h"
 #include "timer/UptimeClock.h"
 
 namespace {
@@ -32,6 +33,21 @@ void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
         MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
     }
+}
+
+// After a restart the counter goes on from the newest record's time, so that it shows the
+// minutes that really passed since the last cigarette. A wait that ended meanwhile ends here
+// without a balloon: nobody was waiting for it.
+void StartFromNewestRecord(HWND window) {
+    const HistoryRecords& history = g_history.history;
+    if (history.Count() == 0 || !HasTime(history[history.Count() - 1].time)) {
+        return;
+    }
+    g_timer.minutesElapsed =
+        CounterAtStart(history[history.Count() - 1].time, CurrentRecordTime(), g_history.intervalCeiling);
+    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, 0);
+    UpdateStatusLine(window);
+    ApplyDueTest(window);
 }
 
 void OnInitDialog(HWND window) {
@@ -47,34 +63,8 @@ void OnInitDialog(HWND window) {
     ShowWindow(window, SW_HIDE);
     g_shell.balloonsOn = ReadBalloonSetting();
     LoadHistory(window);
+    StartFromNewestRecord(window);
     RefreshTray(window);
-}
-
-// The due test and the box following the counter, as every tick applies them. True when this
-// tick ends the wait: Smoke! was disabled and is enabled now. Later minutes of the same
-// interval find it enabled already.
-bool TickRules(HWND window) {
-    char text[kNumberBufferSize];
-    const int32_t interval = ReadInterval(window, text);
-    if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
-        return false;
-    }
-    const bool waitEnds = !IsWindowEnabled(MainControl(window, IDC_SMOKE));
-    ResetControls(window);
-
-    // The box follows the counter; keep a caret that sat after the last digit after it.
-    char counter[kNumberBufferSize];
-    std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
-    HWND box = MainControl(window, IDC_INTERVAL);
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    uint32_t selStart = start;
-    uint32_t selEnd = end;
-    ShiftSelection(std::strlen(text), std::strlen(counter), &selStart, &selEnd);
-    WriteIntervalText(window, counter);
-    SendMessageA(box, EM_SETSEL, selStart, selEnd);
-    return waitEnds;
 }
 
 // A tick, or a catch-up after a resume: the counter follows the clock, so minutes spent asleep
@@ -91,8 +81,9 @@ void OnTick(HWND window, bool tick) {
         return;
     }
     g_timer.minutesElapsed = step.counter;
+    FollowUndoTime(window);
     UpdateStatusLine(window);
-    const bool waitEnds = TickRules(window);
+    const bool waitEnds = ApplyDueTest(window);
     RefreshTray(window);
     if (waitEnds) {
         ShowTrayBalloon(kSmokeAllowedBalloon); // after the icon shows the new state
@@ -101,6 +92,7 @@ void OnTick(HWND window, bool tick) {
 
 // Smoke! and Cheat share their steps; only the new interval and the buttons differ.
 void OnPress(HWND window, EntryKind kind) {
+    BeginPress(window, kind);
     StopMinuteTimer(window);
     AddHistoryEntry(window, kind, static_cast<int32_t>(g_timer.minutesElapsed), false, CurrentRecordTime());
 
@@ -122,6 +114,29 @@ void OnPress(HWND window, EntryKind kind) {
     SendMessageA(MainControl(window, IDC_INTERVAL), EM_SETSEL, 0, 0);
     StartTimerOrQuit(window);
     SavePendingHistory(window); // the new row reaches the file at once
+    EndPress(window);
+}
+
+// The icon's Smoke! and Cheat do what the buttons do, and only while the buttons could be
+// pressed: a menu opened before a tick changed the state may still offer one.
+void OnMenuPress(HWND window, int button, EntryKind kind) {
+    if (IsWindowEnabled(MainControl(window, button))) {
+        OnPress(window, kind);
+    }
+}
+
+// A menu about to open: the icon's Smoke! and Cheat enabled and greyed as the two buttons are,
+// and the undo item named after the press it takes back.
+void PrepareMenu(HWND window, HMENU menu) {
+    const auto followButton = [&](UINT item, int button) {
+        const bool enabled = IsWindowEnabled(MainControl(window, button)) != FALSE;
+        EnableMenuItem(menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    };
+    followButton(ID_TRAY_SMOKE, IDC_SMOKE);
+    followButton(ID_TRAY_CHEAT, IDC_CHEAT);
+    ShowUndoItem(menu);
+    ShowUndoItem(GetMenu(window)); // the time may have run out since the last minute
+
 }
 
 void OnCommand(HWND window, WORD id, WORD code) {
@@ -136,6 +151,12 @@ void OnCommand(HWND window, WORD id, WORD code) {
         break;
     case IDC_CHEAT:
         OnPress(window, EntryKind::Cheat);
+        break;
+    case ID_TRAY_SMOKE:
+        OnMenuPress(window, IDC_SMOKE, EntryKind::Smoke);
+        break;
+    case ID_TRAY_CHEAT:
+        OnMenuPress(window, IDC_CHEAT, EntryKind::Cheat);
         break;
     default:
         HandleMenuCommand(window, id);
@@ -170,6 +191,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+        break;
+    case WM_INITMENUPOPUP:
+        PrepareMenu(window, reinterpret_cast<HMENU>(wParam));
         break;
     case WM_CLOSE:
         ShowWindow(window, SW_HIDE); // closing only hides: the program lives on in the notification area

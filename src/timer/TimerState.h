@@ -3,9 +3,29 @@
 #pragma once
 
 #include <windows.h>
+
+#include <cstddef>
 #include <cstdint>
 
+#include "common/EntryKind.h"
+#include "common/Product.h"
 #include "timer/CounterClock.h"
+
+// The last press of the run (Smoke!, Cheat or a Bulk Smoke batch) and what it changed, so that
+// it can be taken back: its records are the history's from `firstRecord` on, and the controls
+// are as they were just before it.
+struct PressUndo {
+    bool offered;                        // the press can still be taken back
+    bool pressing;                       // a press has begun and is not yet complete
+    EntryKind kind;
+    size_t firstRecord;
+    uint64_t pressMs;                    // the counter's clock at the press
+    uint32_t counterBefore;
+    char intervalBefore[kNumberBufferSize];
+    bool smokeOn;
+    bool cheatOn;
+    bool intervalOn;
+};
 
 // The main window's controls that every minute reads or writes, found once: under some systems
 // each lookup of a child window is a round trip to the window server, and the minute's work
@@ -22,6 +42,7 @@ struct TimerState {
     uint32_t minutesElapsed = 0;        // minutes since the last recorded cigarette
     CounterClock counterClock = {};     // the clock time counted into minutesElapsed
     MainControlHandles controls = {};
+    PressUndo undo = {};                // the last press, while it can be taken back
 };
 
 // The timer's part of AppState (app/AppState.h), which holds the one instance.

@@ -17,11 +17,21 @@ TEST(HistoryRecords, KeepsEveryRecordInOrderAcrossGrowthMovesAndClearing) {
         ASSERT_EQ(r.loaded, i < 100);
     }
 
+    // Taking back the last records keeps the others; more than there are leaves none.
+    records.RemoveLast(3);
+    ASSERT_EQ(records.Count(), 4997u);
+    EXPECT_EQ(records[4996].minutes, 4996);
+    ASSERT_TRUE(records.Append({-1, kNoTime, EntryKind::Bulk, false}));
+    EXPECT_EQ(records[4997].minutes, -1);
+    records.RemoveLast(1);
+
     HistoryRecords moved(static_cast<HistoryRecords&&>(records));
     EXPECT_EQ(records.Count(), 0u);
-    EXPECT_EQ(moved.Count(), 5000u);
-    EXPECT_EQ(moved[4999].minutes, 4999);
+    EXPECT_EQ(moved.Count(), 4997u);
+    EXPECT_EQ(moved[4996].minutes, 4996);
 
+    moved.RemoveLast(5000);
+    EXPECT_EQ(moved.Count(), 0u);
     moved.Clear();
     EXPECT_EQ(moved.Count(), 0u);
     ASSERT_TRUE(moved.Append({7, kNoTime, EntryKind::Bulk, false}));

@@ -72,7 +72,7 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     const std::vector<std::pair<std::string, std::vector<MenuItem>>> popups = {
         {"File", {{"Export History...", ID_EXPORT_HISTORY, false}, {"-", 0, false}, {"Exit", ID_EXIT, false}}},
         {"Quellar",
-         {{"Bulk Smoke", ID_BULK_SMOKE, false}, {"Statistics", ID_STATISTICS, false},
+         {{"Undo", ID_UNDO, true}, {"Bulk Smoke", ID_BULK_SMOKE, false}, {"Statistics", ID_STATISTICS, false},
           {"Open Data Folder", ID_OPEN_DATA_FOLDER, false},
           {"Reset Controls", ID_RESET_CONTROLS, false}}},
         {"Common",
@@ -91,7 +91,8 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     const MenuItem sep = {"-", 0, false};
     const PopupMenu menus[] = {
         {IDR_TRAY_MENU, "NI_MENU",
-         {sep, sep, {"Quellar", ID_MENU_TITLE, true}, sep, sep, {"Show Balloons", ID_BALLOONS, false},
+         {sep, sep, {"Quellar", ID_MENU_TITLE, true}, sep, sep, {"Smoke!", ID_TRAY_SMOKE, true},
+          {"Cheat", ID_TRAY_CHEAT, true}, {"Undo", ID_UNDO, true}, sep, {"Show Balloons", ID_BALLOONS, false},
           {"Open Main Window", ID_OPEN_MAIN_WINDOW, false}, sep, {"Exit", ID_EXIT, false}}},
         {IDR_HISTORY_MENU, "LV_MENU",
          {sep, sep, {"Quellar History", ID_MENU_TITLE, true}, sep, sep, {"Clear History", ID_CLEAR_HISTORY, false}}},

@@ -42,19 +42,19 @@ TEST(MainWindowTemplate, AsItsTableGivesIt) {
                             LVS_OWNERDATA | WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_CENTER;
     const qt::DialogLayout main = {
-        234, 130, kStyle | WS_VISIBLE, kStyle,
+        341, 130, kStyle | WS_VISIBLE, kStyle,
         {
             {"Edit", IDC_INTERVAL, {43, 21, 38, 12}, kEdit, ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, "", true},
             {"Button", IDC_SMOKE, {14, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Smoke!"},
             {"Button", IDC_CHEAT, {65, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Cheat"},
-            {"SysListView32", IDC_HISTORY, {128, 7, 98, 95}, kList,
+            {"SysListView32", IDC_HISTORY, {128, 7, 205, 95}, kList,
              LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_OWNERDATA |
                  WS_TABSTOP,
              nullptr, true},
             {"Static", IDC_STATUS, {7, 73, 111, 8}, kStatic, SS_CENTER, "Static"},
             {"Button", -1, {7, 7, 111, 34}, kButton | BS_CENTER, BS_GROUPBOX | BS_CENTER, "Interval [minutes]"},
             {"Static", -1, {54, 99, 20, 20}, kStatic, SS_ICON, nullptr},
-            {"Static", IDC_FILE_MODIFIED, {73, 104, 153, 19}, kStatic | WS_GROUP, SS_RIGHT | WS_GROUP, "File Last Modified"},
+            {"Static", IDC_FILE_MODIFIED, {73, 104, 260, 19}, kStatic | WS_GROUP, SS_RIGHT | WS_GROUP, "File Last Modified"},
         }};
     HWND window = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN), nullptr, qt::PlainDialogProc, 0);
     qt::ExpectDialogLayout(window, main);

@@ -39,3 +39,7 @@ RecordTime CurrentRecordTime() {
     }
     return now;
 }
+
+int32_t CurrentLocalYear() {
+    return HasTime(qt::g_time) ? CivilFromDays(LocalDay(qt::g_time)).year : 1970;
+}
