@@ -82,7 +82,9 @@ void UndoLastPress(HWND window) {
     undo.firstRecord += g_history.insertedRecords - undo.insertedBefore;
     undo.insertedBefore = g_history.insertedRecords;
     if (!Offered() || undo.firstRecord > g_history.history.Count()) {
-        ForgetPress(window);
+        // Nothing to take back now; a press still under way (its save asking) stays to come.
+        undo.offered = false;
+        ShowUndoState(window);
         return;
     }
     // Records that reached the file leave it first; records still waiting for a save simply

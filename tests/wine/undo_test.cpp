@@ -433,11 +433,16 @@ TEST_F(UndoTest, APendingPressIsTakenBackFromTheWaitingRecords) {
     ResetControls(window);
     Minutes(3);
     {
+        // Undo chosen while the press's save is still asking takes nothing back, and the press
+        // can be taken back once it is complete.
         qt::BoxScript boxes({{qt::ExploreQuestion(DataFile()), kQuestion, IDNO},
-                             {qt::RunningRetry(DataFile()), kQuestion, IDNO}});
+                             {qt::RunningRetry(DataFile()), kQuestion, IDNO, "Quellar v1.27",
+                              [this] { PostMessageA(window, WM_COMMAND, ID_UNDO, 0); }}});
         qt::Press(window, IDC_SMOKE);
         boxes.Finish();
     }
+    EXPECT_EQ(qt::ListRows(List()).size(), 2u);
+    EXPECT_EQ(UndoItem(), "Undo Smoke!");
     Minutes(4);
     qt::Press(window, IDC_CHEAT); // fails again, quietly
     Minutes(1);
