@@ -375,6 +375,31 @@ TEST(History, AKilledQuellarLosesNoRow) {
     next.ExpectEnded();
 }
 
+// Log-off while another program holds the file: the No given to the session end's save stands,
+// and the quit that follows asks nothing more before Quellar ends.
+TEST(History, ADeclinedSaveAtLogOffIsNotAskedAgain) {
+    const std::string documents = NewFolderPath("logoff");
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    WriteBytes(data, "200\r\nS\r\n");
+    qt::SetDocumentsValue(documents);
+    QuellarRun quellar;
+    ASSERT_TRUE(quellar.Start());
+    quellar.ExpectNoBox();
+    HANDLE lock = CreateFileA(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    quellar.Record(5, IDC_SMOKE);
+    quellar.Answer(ExploreQuestion(data), kQuestion, IDNO);
+    quellar.Answer(RunningRetry(data), kQuestion, IDNO);
+    PostMessageA(quellar.Main(), WM_QUERYENDSESSION, 0, 0);
+    quellar.Answer(FinalRetry(data), kQuestion, IDNO);
+    quellar.ExpectEnded();
+    CloseHandle(lock);
+    EXPECT_EQ(Bytes(data), "200\r\nS\r\n");
+}
+
 // A corrupt file of 48 MB is copied to the backup at the start; a kill while the copy is made,
 // at the first sign of it, leaves the earlier backup or the whole new one, never a part.
 TEST(History, AKillDuringTheBackupCopyLeavesAWholeBackup) {
