@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One press's append to a data file of 100,000 records beside a bare append of the same bytes,
-# and the same beside the press at 10,000 records: the history benchmark exe in its "press"
-# mode (tests/bench/history_bench.cpp), which prints its rows ready for the table.
+# and the same beside the press at 10,000 records; and a whole press, from the click to its
+# record saved and the list and tip updated, with 100,000 records beside the same with none: the
+# history benchmark exe in its "press" mode (tests/bench/history_bench.cpp), which prints its
+# rows ready for the table.
 set -euo pipefail
 . "$QUELLAR_ROOT/bench/lib/bench-lib.sh"
 

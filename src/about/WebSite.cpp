@@ -14,14 +14,23 @@
 namespace {
 
 // Reads an environment variable of this process into `value`, empty when it is unset, and
-// gives the length of its value. A value too long for the buffer is left out, and its length
-// (at least 260) is still given, so that the room test refuses it.
-size_t ReadVariable(const char* name, char (&value)[kPathBufferSize]) {
-    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-    if (length == 0 || length >= sizeof value) {
-        value[0] = '\0';
+// gives the length of its value in bytes. A value too long for the buffer is left out, and a
+// length of at least 260 is still given, so that the room test refuses it. The value is read
+// in its wide form and converted here: Wine's narrow form cuts a value whose characters take
+// several bytes each (as in UTF-8) to as many bytes as it has characters.
+size_t ReadVariable(const wchar_t* name, char (&value)[kPathBufferSize]) {
+    value[0] = '\0';
+    wchar_t wide[kPathBufferSize];
+    const DWORD length = GetEnvironmentVariableW(name, wide, kPathBufferSize);
+    if (length == 0 || length >= kPathBufferSize) {
+        return length;
     }
-    return length;
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, value, kPathBufferSize, nullptr, nullptr);
+    if (bytes == 0) {
+        value[0] = '\0';
+        return kPathBufferSize;
+    }
+    return static_cast<size_t>(bytes) - 1;
 }
 
 } // namespace
@@ -36,8 +45,8 @@ void VisitWebSite(const char* address) {
 
     char temp[kPathBufferSize];
     char tmp[kPathBufferSize];
-    const size_t tempLength = ReadVariable("TEMP", temp);
-    const size_t tmpLength = ReadVariable("TMP", tmp);
+    const size_t tempLength = ReadVariable(L"TEMP", temp);
+    const size_t tmpLength = ReadVariable(L"TMP", tmp);
     const ReferrerFolder choice = ChooseReferrerFolder(tempLength, tmpLength, room);
     if (choice == ReferrerFolder::None) {
         OpenWithShell(address);

@@ -2,6 +2,7 @@
 #include "common/HistoryRecords.h"
 
 #include <cstdlib>
+#include <cstring>
 
 HistoryRecords::~HistoryRecords() { std::free(records_); }
 
@@ -35,6 +36,15 @@ bool HistoryRecords::Append(const HistoryRecord& record) {
         capacity_ = capacity;
     }
     records_[count_++] = record;
+    return true;
+}
+
+bool HistoryRecords::Insert(size_t index, const HistoryRecord& record) {
+    if (index > count_ || !Append(record)) {
+        return false;
+    }
+    std::memmove(records_ + index + 1, records_ + index, (count_ - 1 - index) * sizeof(HistoryRecord));
+    records_[index] = record;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
 
     // False when no memory was left for the record; it is then not kept.
     bool Append(const HistoryRecord& record);
+    // The same, with the record put before the one at `index` (at most Count()).
+    bool Insert(size_t index, const HistoryRecord& record);
     // Drops the last `count` records (all of them when there are fewer); the rest stay as they are.
     void RemoveLast(size_t count);
     // Empties the store and gives its memory back.

@@ -285,8 +285,9 @@ int GiveAll(void* context, char* buffer, int capacity) {
     return memory->length;
 }
 
-// How the bytes load: the number of records before the end, or -1 for a corruption.
-int RecordsIn(const char* bytes, int length) {
+// How the bytes load: the number of records before the end, or -1 for a corruption. The
+// last record read goes to `last` when one is given.
+int RecordsIn(const char* bytes, int length, DataRecord* last = nullptr) {
     MemoryBytes memory{bytes, length, false};
     DataFileReader reader(ByteSource{&memory, GiveAll});
     DataRecord record;
@@ -294,20 +295,23 @@ int RecordsIn(const char* bytes, int length) {
     RecordStatus status;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         ++records;
+        if (last != nullptr) {
+            *last = record;
+        }
     }
     return status == RecordStatus::End ? records : -1;
 }
 
-// Whether the tail, given its line end, reads as exactly one record: the final record that the
-// load dropped only because its kind line ran into the end of the file. A CR LF must also be
-// safe to lose half of: a crash after the CR must not leave a line that no longer loads, as a
-// kind line of a whole piece's length ending in a lone CR does.
-bool CompletesARecord(const char* tail, int length, const char* lineEnd) {
+// Whether the tail, given its line end, reads as exactly one record (into `record`): the final
+// record that the load dropped only because its kind line ran into the end of the file. A CR LF
+// must also be safe to lose half of: a crash after the CR must not leave a line that no longer
+// loads, as a kind line of a whole piece's length ending in a lone CR does.
+bool CompletesARecord(const char* tail, int length, const char* lineEnd, DataRecord* record) {
     char completed[kLongestTail + 2];
     const int lineEndLength = static_cast<int>(std::strlen(lineEnd));
     std::memcpy(completed, tail, static_cast<size_t>(length));
     std::memcpy(completed + length, lineEnd, static_cast<size_t>(lineEndLength));
-    return RecordsIn(completed, length + lineEndLength) == 1 &&
+    return RecordsIn(completed, length + lineEndLength, record) == 1 &&
            (lineEndLength < 2 || RecordsIn(completed, length + 1) >= 0);
 }
 
@@ -321,7 +325,7 @@ AppendPlan PlanAppend(ByteSource file) {
     }
     const bool corrupt = status == RecordStatus::StructureError || status == RecordStatus::DataError;
     const bool readable = status == RecordStatus::End || (corrupt && reader.SkipToEnd());
-    AppendPlan plan{readable, reader.Offset(), reader.Offset(), ""};
+    AppendPlan plan{readable, reader.Offset(), reader.Offset(), "", false, {}};
     if (status != RecordStatus::End || !reader.TailFits()) {
         plan.lineEnd = LineEndBefore(reader.LastByte());
         return plan;
@@ -334,10 +338,16 @@ AppendPlan PlanAppend(ByteSource file) {
     plan.writeAt = reader.RecordsEnd();
     if (length > 0) {
         const char* lineEnd = LineEndBefore(static_cast<unsigned char>(tail[length - 1]));
-        if (CompletesARecord(tail, length, lineEnd)) {
+        if (CompletesARecord(tail, length, lineEnd, &plan.completed)) {
             plan.writeAt += static_cast<uint64_t>(length);
             plan.lineEnd = lineEnd;
+            plan.completes = true;
         }
     }
     return plan;
+}
+
+bool EndMatchesMark(const DataFileMark& mark, uint64_t size, uint64_t writeTime, const unsigned char* last) {
+    return mark.set && mark.size == size && mark.writeTime != 0 && mark.writeTime == writeTime &&
+           std::memcmp(mark.last, last, mark.lastLength) == 0;
 }

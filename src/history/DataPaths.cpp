@@ -1,4 +1,4 @@
-// Composing the data folder, data file and backup paths under a documents folder; window-free.
+// Composing the data folder, data file, backup and cuts file paths under a documents folder; window-free.
 #include "history/DataPaths.h"
 
 #include <cstring>
@@ -20,7 +20,8 @@ void Append(DataPath* path, const char* text) {
 }
 
 // As the shell's PathAddBackslash: nothing for an empty text or one that ends in a backslash.
-// The program's texts are in a single-byte code page, so the last byte is the last character.
+// The program's texts are UTF-8 or a single-byte code page, where no byte of a longer character
+// is a backslash, so a last byte that is one is the last character.
 void AddBackslash(DataPath* path) {
     const size_t used = std::strlen(path->text);
     if (used > 0 && path->text[used - 1] != '\\') {
@@ -55,4 +56,16 @@ DataPath ComposeBackupFilePath(const char* documents) {
     DataPath path = ComposeDataFilePath(documents);
     Append(&path, ".old.txt");
     return path;
+}
+
+DataPath ComposeCutsFilePath(const char* documents) {
+    DataPath path = ComposeDataFilePath(documents);
+    Append(&path, ".cuts.txt");
+    return path;
+}
+
+DataPath ComposePartPath(const DataPath& path) {
+    DataPath part = path;
+    Append(&part, ".part");
+    return part;
 }

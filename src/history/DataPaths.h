@@ -1,4 +1,4 @@
-// The paths under the documents folder: data folder, data file and backup; window-free header.
+// The paths under the documents folder: data folder, data file, backup and cuts file; window-free header.
 #pragma once
 
 #include "common/Product.h"
@@ -12,12 +12,17 @@ struct DataPath {
 
 // Composition from a given documents folder (window-free): the folder, a backslash unless it
 // ends in one already, then "[velloran]QuellarData"; the data file below it, "Quellar.dta";
-// the backup, the data file's path followed by ".old.txt".
+// the backup, the data file's path followed by ".old.txt"; the cuts file, which keeps every
+// end that an append cut away, the data file's path followed by ".cuts.txt".
 DataPath ComposeDataFolderPath(const char* documents);
 DataPath ComposeDataFilePath(const char* documents);
 DataPath ComposeBackupFilePath(const char* documents);
+DataPath ComposeCutsFilePath(const char* documents);
+// Where a new copy of `path` is built before it is moved into place: its path followed by ".part".
+DataPath ComposePartPath(const DataPath& path);
 
 // The same, composed afresh from g_history.documentsPath at each call (Win32 side).
 DataPath DataFolderPath();
 DataPath DataFilePath();
 DataPath BackupFilePath();
+DataPath CutsFilePath();

@@ -57,3 +57,4 @@ bool EnsureDocumentsFolder(HWND window) {
 DataPath DataFolderPath() { return ComposeDataFolderPath(g_history.documentsPath); }
 DataPath DataFilePath() { return ComposeDataFilePath(g_history.documentsPath); }
 DataPath BackupFilePath() { return ComposeBackupFilePath(g_history.documentsPath); }
+DataPath CutsFilePath() { return ComposeCutsFilePath(g_history.documentsPath); }

@@ -13,6 +13,7 @@
 #include "history/HistoryState.h"
 #include "res/resource.h"
 #include "shell/Explorer.h"
+#include "shell/LocalClock.h"
 
 namespace {
 
@@ -42,13 +43,25 @@ int ReadFromFile(void* context, char* buffer, int capacity) {
     return static_cast<int>(got);
 }
 
+// Puts a copy built at `part` in the place of `target`, only once it was built whole, so that a
+// kill or a failure leaves the old copy or the new one, never a part of either. A part that
+// could not be built or moved goes.
+bool PutInPlace(const DataPath& part, const DataPath& target, bool built) {
+    if (built && MoveFileExA(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    DeleteFileA(part.text);
+    return false;
+}
+
 // The rows loaded so far go, and the file stays as it is; its copy beside it shows what
 // the load found.
 void HandleCorruption(HWND window, RecordStatus status) {
     const DataPath file = DataFilePath();
     const DataPath backup = BackupFilePath();
-    if (file.fits && backup.fits) {
-        CopyFileA(file.text, backup.text, FALSE);
+    const DataPath part = ComposePartPath(backup);
+    if (file.fits && part.fits) {
+        PutInPlace(part, backup, CopyFileA(file.text, part.text, FALSE) != FALSE);
     }
     Warn(window, status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
                                                    : "ERROR - history data corrupted [structure].");
@@ -128,153 +141,52 @@ bool SeekTo(HANDLE file, uint64_t offset) {
 
 bool CutTo(HANDLE file, uint64_t length) { return SeekTo(file, length) && SetEndOfFile(file); }
 
-// Remembers the file's end as it is now: its length and up to four last bytes.
-void MarkEnd(uint64_t size, const char* last, DWORD length) {
+uint64_t WriteTimeOf(HANDLE file) {
+    FILETIME written = {};
+    if (!GetFileTime(file, nullptr, nullptr, &written)) {
+        return 0;
+    }
+    return static_cast<uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
+}
+
+// Gives the file the present time as its last write time, set by this program, and gives that
+// time back: closing the handle then leaves it alone, so that the next append can tell the file
+// as this one left it from a file that another program wrote since. A file system that keeps
+// coarser times gives back another, and the next append then reads the file to plan.
+uint64_t StampWriteTime(HANDLE file) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    if (!SetFileTime(file, nullptr, nullptr, &now)) {
+        return 0;
+    }
+    return static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+}
+
+// Remembers the file's end: its length, its write time and its last bytes (`last`, up to four).
+void MarkEnd(uint64_t size, uint64_t writeTime, const void* last, DWORD lastLength) {
     DataFileMark& mark = g_history.dataFileMark;
     mark.set = true;
     mark.size = size;
-    mark.lastLength = length;
-    std::memcpy(mark.last, last, length);
+    mark.writeTime = writeTime;
+    mark.lastLength = lastLength;
+    std::memcpy(mark.last, last, lastLength);
 }
 
+// The same for the file as a load found it, reading its last bytes.
 void MarkEndOf(HANDLE file, uint64_t size) {
-    char last[sizeof g_history.dataFileMark.last];
+    unsigned char last[sizeof g_history.dataFileMark.last];
     const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
     if (ReadAllAt(file, size - length, last, length)) {
-        MarkEnd(size, last, length);
+        MarkEnd(size, WriteTimeOf(file), last, length);
     }
 }
 
-// Whether the file ends as the mark says, so that records go straight on at its end.
-bool EndMatchesMark(HANDLE file, uint64_t size) {
+// Whether the file is provably as the mark left it, so that records go straight on at its end.
+bool FileMatchesMark(HANDLE file, uint64_t size) {
     const DataFileMark& mark = g_history.dataFileMark;
-    if (!mark.set || mark.size != size) {
-        return false;
-    }
     unsigned char last[sizeof mark.last];
-    return ReadAllAt(file, size - mark.lastLength, last, mark.lastLength) &&
-           std::memcmp(last, mark.last, mark.lastLength) == 0;
-}
-
-// Keeps the bytes that an append is about to cut from the file's end: the backup becomes a
-// copy of the whole file as the append found it, as at a corruption.
-bool BackUp(HANDLE file, uint64_t size) {
-    const DataPath backup = BackupFilePath();
-    if (!backup.fits || !SeekTo(file, 0)) {
-        return false;
-    }
-    HANDLE copy = CreateFileA(backup.text, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (copy == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    char chunk[16384];
-    uint64_t copied = 0;
-    DWORD got = 0;
-    bool ok = true;
-    while (ok && ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
-        ok = WriteAllAt(copy, copied, chunk, got);
-        copied += got;
-    }
-    ok = ok && copied == size && FlushFileBuffers(copy);
-    return CloseHandle(copy) && ok;
-}
-
-// A file that is not there at all, as opposed to one that is there but cannot be opened.
-bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
-enum class AppendResult { Done, OpenFailed, WriteFailed };
-
-// Whether some record is still to be written: in the history, or held since a Clear History.
-bool RecordsWaiting() { return g_history.history.Count() != g_history.savedRowCount || g_history.heldRecords.Size() > 0; }
-
-// Appends the records that no save of this run wrote, in one step, holding the file against
-// other writers meanwhile: first those held since a Clear History, then the history's. The
-// history goes in whole only when the file is gone. The file's end is first made ready (PlanAppend);
-// if any byte of the records cannot then be written, the file is cut back to where this
-// append's own bytes began, so a failed save leaves no partial record behind and takes
-// nobody else's bytes.
-AppendResult AppendPending(const DataPath& path) {
-    if (!path.fits) {
-        return AppendResult::OpenFailed;
-    }
-    const size_t count = g_history.history.Count();
-    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    const bool gone = file == INVALID_HANDLE_VALUE && IsGone(GetLastError());
-    if (gone) {
-        CreateDataFolder();
-        file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    } else if (file == INVALID_HANDLE_VALUE && !RecordsWaiting()) {
-        return AppendResult::Done; // a file that is there holds every record already: nothing to say
-    }
-    if (file == INVALID_HANDLE_VALUE) {
-        return AppendResult::OpenFailed;
-    }
-    ByteBuffer records;
-    records.Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
-    CollectRecords(gone, &records);
-    if (records.Failed() || g_history.heldRecords.Failed()) {
-        CloseHandle(file);
-        return AppendResult::WriteFailed;
-    }
-    if (records.Size() == 0) {
-        if (!CloseHandle(file)) {
-            return AppendResult::WriteFailed;
-        }
-        g_history.savedRowCount = count;
-        return AppendResult::Done;
-    }
-
-    // The file as this run left it needs no second look; any other is read whole to plan.
-    LARGE_INTEGER size = {};
-    bool ok = GetFileSizeEx(file, &size) != FALSE;
-    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
-    AppendPlan plan = {true, length, length, ""};
-    if (ok && !EndMatchesMark(file, length)) {
-        ok = SeekTo(file, 0);
-        plan = PlanAppend(ByteSource{file, ReadFromFile});
-        ok = ok && plan.readable && plan.size == length;
-    }
-    g_history.dataFileMark.set = false;
-    if (ok && plan.writeAt < plan.size) {
-        ok = BackUp(file, plan.size) && CutTo(file, plan.writeAt);
-    }
-    const size_t lineEndLength = std::strlen(plan.lineEnd);
-    if (ok) {
-        ok = WriteAllAt(file, plan.writeAt, plan.lineEnd, lineEndLength) &&
-             WriteAllAt(file, plan.writeAt + lineEndLength, records.Data(), records.Size());
-        if (!ok) {
-            CutTo(file, plan.writeAt);
-        }
-    }
-    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
-    if (!CloseHandle(file)) {
-        if (ok) {
-            // The close lost what the writes had buffered: take back whatever did arrive, unless
-            // another writer came in between, whose bytes are not this append's to cut.
-            file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) {
-                LARGE_INTEGER now = {};
-                if (GetFileSizeEx(file, &now) && static_cast<uint64_t>(now.QuadPart) <= end) {
-                    CutTo(file, plan.writeAt);
-                }
-                CloseHandle(file);
-            }
-        }
-        return AppendResult::WriteFailed;
-    }
-    if (!ok) {
-        return AppendResult::WriteFailed;
-    }
-    // Every record ends in at least four bytes of its own.
-    const DWORD lastLength = sizeof g_history.dataFileMark.last;
-    MarkEnd(end, records.Data() + records.Size() - lastLength, lastLength);
-    g_history.lastAppend = {true, plan.writeAt, end, plan.lineEnd};
-    g_history.savedRowCount = count;
-    g_history.heldRecords = ByteBuffer();
-    return AppendResult::Done;
+    return mark.set && mark.size == size && ReadAllAt(file, size - mark.lastLength, last, mark.lastLength) &&
+           EndMatchesMark(mark, size, WriteTimeOf(file), last);
 }
 
 // Whether the file holds exactly these bytes from `offset` on, read in pieces.
@@ -290,6 +202,184 @@ bool HoldsAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
         size -= length;
     }
     return true;
+}
+
+// Keeps the bytes from `from` to `to` of the data file, which an append is about to cut away,
+// in the cuts file: after every earlier cut, under a line that says when, never over them.
+bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
+    const DataPath cuts = CutsFilePath();
+    const DataPath part = ComposePartPath(cuts);
+    char bytes[96 + kLongestTail + 2];
+    char time[kRecordTimeLength + 1] = "";
+    FormatRecordTime(CurrentRecordTime(), time);
+    const int header = std::snprintf(bytes, 96, "--- cut from the end of Quellar.dta %s\r\n", time);
+    if (!part.fits || to - from > kLongestTail) {
+        return false;
+    }
+    const size_t length = static_cast<size_t>(to - from);
+    if (!ReadAllAt(file, from, bytes + header, static_cast<DWORD>(length))) {
+        return false;
+    }
+    std::memcpy(bytes + header + length, "\r\n", 2);
+    // The earlier cuts are copied first; there are none when the file is not there yet.
+    const bool earlier = CopyFileA(cuts.text, part.text, FALSE) != FALSE;
+    if (!earlier && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    HANDLE copy = CreateFileA(part.text, GENERIC_READ | GENERIC_WRITE, 0, nullptr, earlier ? OPEN_EXISTING : CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (copy == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size = {};
+    bool ok = GetFileSizeEx(copy, &size) &&
+              WriteAllAt(copy, static_cast<uint64_t>(size.QuadPart), bytes, static_cast<size_t>(header) + length + 2) &&
+              FlushFileBuffers(copy);
+    ok = CloseHandle(copy) && ok;
+    return PutInPlace(part, cuts, ok);
+}
+
+// A file that is not there at all, as opposed to one that is there but cannot be opened.
+bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// Opens the data file to append to it: others may read it meanwhile, but not write.
+HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
+    return CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// CutsFailed: the cuts file could not take the bytes that the append had to cut away.
+enum class AppendResult { Done, OpenFailed, WriteFailed, CutsFailed };
+
+// Whether some record is still to be written: in the history, or held since a Clear History.
+bool RecordsWaiting() { return g_history.history.Count() != g_history.savedRowCount || g_history.heldRecords.Size() > 0; }
+
+// After a close that failed, looks at what reached the file. When all of this append's bytes
+// are there, in place and last, they count as written, so that a retry writes none of them
+// again; when only a first part of them is, that part is cut back to where the append began.
+// Nothing else is ever cut: neither bytes that were there before nor another writer's.
+bool ArrivedDespiteFailedClose(const DataPath& path, uint64_t begin, const char* lineEnd, const ByteBuffer& records) {
+    HANDLE file = OpenForAppend(path, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const size_t lineEndLength = std::strlen(lineEnd);
+    const uint64_t length = lineEndLength + records.Size();
+    LARGE_INTEGER size = {};
+    bool arrived = false;
+    if (GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) >= begin &&
+        static_cast<uint64_t>(size.QuadPart) - begin <= length) {
+        // The bytes there from `begin` on, compared with the first as many of this append's.
+        const uint64_t there = static_cast<uint64_t>(size.QuadPart) - begin;
+        const size_t inLineEnd = there < lineEndLength ? static_cast<size_t>(there) : lineEndLength;
+        const bool ours = HoldsAt(file, begin, lineEnd, inLineEnd) &&
+                          HoldsAt(file, begin + lineEndLength, records.Data(), static_cast<size_t>(there - inLineEnd));
+        arrived = ours && there == length;
+        if (ours && !arrived) {
+            CutTo(file, begin);
+        }
+    }
+    return CloseHandle(file) && arrived;
+}
+
+// Appends the records that no save of this run wrote, in one step, holding the file against
+// other writers meanwhile: first those held since a Clear History, then the history's. The
+// history goes in whole when the file is gone, and also into a file that an earlier append of
+// this run created but could neither fill nor remove. The file's end is first made ready
+// (PlanAppend): bytes to be cut away go to the cuts file, and a last record that only lacked
+// its line end joins the history. If any byte of the records cannot then be written, the file
+// is cut back to where this append's own bytes began, so a failed save leaves no partial
+// record behind and takes nobody else's bytes; a file that the append created itself goes again.
+AppendResult AppendPending(HWND window, const DataPath& path) {
+    if (!path.fits) {
+        return AppendResult::OpenFailed;
+    }
+    size_t count = g_history.history.Count();
+    HANDLE file = OpenForAppend(path, OPEN_EXISTING);
+    bool created = false;
+    if (file == INVALID_HANDLE_VALUE && IsGone(GetLastError())) {
+        CreateDataFolder();
+        file = OpenForAppend(path, CREATE_NEW);
+        created = file != INVALID_HANDLE_VALUE;
+    } else if (file == INVALID_HANDLE_VALUE && !RecordsWaiting()) {
+        return AppendResult::Done; // a file that is there holds every record already: nothing to say
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        return AppendResult::OpenFailed;
+    }
+    const bool whole = created || g_history.wholeHistoryOwed;
+    ByteBuffer records;
+    records.Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
+    CollectRecords(whole, &records);
+    bool ok = !records.Failed() && !g_history.heldRecords.Failed();
+    if (ok && records.Size() == 0) {
+        // Nothing to write: the file is left as it is (a new one stays empty).
+        if (!CloseHandle(file)) {
+            return AppendResult::WriteFailed;
+        }
+        g_history.savedRowCount = count;
+        g_history.wholeHistoryOwed = false;
+        return AppendResult::Done;
+    }
+
+    // The file as this run left it needs no second look; any other is read whole to plan.
+    LARGE_INTEGER size = {};
+    ok = ok && GetFileSizeEx(file, &size);
+    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
+    AppendPlan plan = {true, length, length, "", false, {}};
+    if (ok && !FileMatchesMark(file, length)) {
+        ok = SeekTo(file, 0);
+        plan = PlanAppend(ByteSource{file, ReadFromFile});
+        ok = ok && plan.readable && plan.size == length;
+    }
+    if (ok && plan.writeAt < plan.size && !KeepCut(file, plan.writeAt, plan.size)) {
+        CloseHandle(file);
+        return AppendResult::CutsFailed;
+    }
+    g_history.dataFileMark.set = false;
+    const size_t lineEndLength = std::strlen(plan.lineEnd);
+    if (ok) {
+        ok = (plan.writeAt == plan.size || CutTo(file, plan.writeAt)) &&
+             WriteAllAt(file, plan.writeAt, plan.lineEnd, lineEndLength) &&
+             WriteAllAt(file, plan.writeAt + lineEndLength, records.Data(), records.Size());
+        if (!ok) {
+            CutTo(file, plan.writeAt);
+        }
+    }
+    if (ok) {
+        // Every record ends in at least four bytes of its own.
+        const DWORD lastLength = sizeof g_history.dataFileMark.last;
+        MarkEnd(plan.writeAt + lineEndLength + records.Size(), StampWriteTime(file),
+                records.Data() + records.Size() - lastLength, lastLength);
+    }
+    if (!CloseHandle(file) && ok) {
+        // The close may have lost what the writes had buffered.
+        g_history.dataFileMark.set = false;
+        ok = ArrivedDespiteFailedClose(path, plan.writeAt, plan.lineEnd, records);
+    }
+    if (!ok) {
+        // A file made by this append holds nothing of the user's: it goes, and while it cannot,
+        // the whole history stays owed to it.
+        if (created && !DeleteFileA(path.text)) {
+            g_history.wholeHistoryOwed = true;
+        }
+        return AppendResult::WriteFailed;
+    }
+    if (plan.completes) {
+        // The record that the line end completed is in the file before this append's records.
+        const DataRecord& record = plan.completed;
+        InsertHistoryEntry(window, whole ? 0 : g_history.savedRowCount, record.kind, record.minutes, record.time);
+        count = g_history.history.Count();
+    }
+    // A line end that completed the file's last record belongs to that record, not to this
+    // append: what an undo may take back are the records alone.
+    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
+    g_history.lastAppend = plan.completes ? AppendedSpan{true, plan.writeAt + lineEndLength, end, ""}
+                                          : AppendedSpan{true, plan.writeAt, end, plan.lineEnd};
+    g_history.savedRowCount = count;
+    g_history.heldRecords = ByteBuffer();
+    g_history.wholeHistoryOwed = false;
+    return AppendResult::Done;
 }
 
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
@@ -347,60 +437,80 @@ void LoadHistory(HWND window) {
 namespace {
 
 // One save of the rows that no save of this run wrote, asking while it fails whether to retry.
-// At the program's end (`final`) No loses those rows. While the program runs, No keeps them
-// for the next save, and a stretch of failing saves asks only at its first; the saves after
-// that try quietly until one succeeds.
+// At the program's end (`final`) No loses those rows, and a later end of the run (the quit
+// after a log-off) then asks nothing. While the program runs, No keeps them for the next save,
+// and a stretch of failing saves asks only at its first; the saves after that try quietly until
+// one succeeds. A file that cannot be opened is first offered to Explore, once for each file
+// until a save succeeds.
 void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
-    const bool mayAsk = final || !g_history.saveFailureShown;
-    bool explored = g_history.saveFailureShown;
+    const bool mayAsk = final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown;
     char question[kPathBufferSize + 160];
     for (;;) {
-        const AppendResult result = AppendPending(path);
+        const AppendResult result = AppendPending(window, path);
         if (result == AppendResult::Done) {
             g_history.saveFailureShown = false;
+            g_history.exploreAsked = 0;
             return;
         }
         if (!mayAsk) {
             return;
         }
         g_history.saveFailureShown = true;
-        if (!explored && result == AppendResult::OpenFailed) {
+        // The file named is the one that failed: the data file, or the cuts file.
+        const bool cuts = result == AppendResult::CutsFailed;
+        const DataPath failed = cuts ? CutsFilePath() : path;
+        const unsigned asked = cuts ? 2u : 1u;
+        if (result != AppendResult::WriteFailed && (g_history.exploreAsked & asked) == 0) {
+            g_history.exploreAsked |= asked;
             std::snprintf(question, sizeof question,
-                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", path.text);
+                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", failed.text);
             if (Ask(window, question)) {
-                ExploreTo(path);
+                ExploreTo(failed);
             }
         }
-        explored = true;
         std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.\n\nRetry?\n\n%s",
-                      path.text,
+                      failed.text,
                       final ? "[WARNING: Data may be lost if this problem is not resolved]"
                             : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
         if (!Ask(window, question)) {
+            if (final) {
+                g_history.finalSaveDeclined = true;
+            }
             return;
         }
     }
 }
 
+// Whether the documents folder is usable, resolving it again by itself while it is not.
+bool DocumentsFolderUsable() {
+    if (!g_history.documentsValid) {
+        ResolveDocumentsFolder();
+    }
+    return g_history.documentsValid;
+}
+
 } // namespace
 
 void SaveHistory(HWND window) {
+    if (g_history.finalSaveDeclined) {
+        // Given up at an earlier end of this run: one more quiet try, no question.
+        if (DocumentsFolderUsable()) {
+            Save(window, true);
+        }
+        return;
+    }
     if (EnsureDocumentsFolder(window)) {
         Save(window, true);
+    } else {
+        g_history.finalSaveDeclined = true;
     }
 }
 
 void SavePendingHistory(HWND window) {
-    if (!RecordsWaiting()) {
-        return;
-    }
     // An unusable documents folder was asked about at the start and is asked about at the end;
-    // meanwhile the rows wait.
-    if (!g_history.documentsValid) {
-        ResolveDocumentsFolder();
-    }
-    if (g_history.documentsValid) {
+    // meanwhile the rows wait, and go out at the first save that finds it usable.
+    if (RecordsWaiting() && DocumentsFolderUsable()) {
         Save(window, false);
     }
 }
@@ -450,6 +560,7 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
     }
     g_history.dataFileMark.set = false;
     if (!wholeAppend || lineEndLength == 0) {
+        StampWriteTime(file);   // as an append does, so that the next one knows the file again
         MarkEndOf(file, cutAt); // the file ends after a whole record, ready for the next append
     }
     CloseHandle(file);

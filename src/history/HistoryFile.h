@@ -6,13 +6,16 @@
 
 // Reads the data file into the list (rows tagged ">"), sets the starting interval from the
 // average of the long gaps, and shows the file's last-modified time. Reports a missing or
-// corrupt file; a corrupt one is copied to the backup and the list emptied.
+// corrupt file; a corrupt one is copied whole to the backup (which then holds that copy and
+// nothing else) and the list emptied.
 void LoadHistory(HWND window);
 
 // Appends to the data file the rows that no earlier save of this run wrote: this run's rows,
-// or every row when the file does not exist. All of one save's records reach the file
-// together or not at all; failures ask whether to retry, and No loses the rows. The save at
-// the program's end.
+// or every row when the file does not exist. A save whose write fails takes its bytes back,
+// so the file holds all of its records or none. A kill can still stop a large save in the
+// middle of its one write: every whole record of it then loads, and the next append moves the
+// torn one to the cuts file. Failures ask whether to retry, and No loses the rows. The save at
+// the program's end; after a No there, a later one asks nothing.
 void SaveHistory(HWND window);
 
 // The same save while the program runs, after new rows were made. A failure keeps the rows

@@ -65,18 +65,24 @@ void ShowRecordCount(HWND list) {
 
 // The row selected before is let go first, by its number: a single-selection list that is left
 // to find it itself may look at every row for it, which under Wine costs about 1.5 ms per
-// 1,000 rows on each new selection.
+// 1,000 rows on each new selection. Asking the list which row is selected costs the same, so
+// the row selected last is tried first, and the list is asked only when the user has since
+// selected another.
 void SelectAndFocus(HWND list, int row) {
-    const int selected = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    int selected = g_history.selectedRow;
+    if (selected < 0 || SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(selected), LVIS_SELECTED) == 0) {
+        selected = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
     if (selected >= 0 && selected != row) {
         LVITEMA deselect = {};
         deselect.stateMask = LVIS_SELECTED;
-        SendMessageA(list, LVM_SETITEMSTATE, selected, reinterpret_cast<LPARAM>(&deselect));
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&deselect));
     }
     LVITEMA state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    g_history.selectedRow = row;
 }
 
 // The text of one cell: the tag with the row's number (which is its place, counted from 1),
@@ -143,6 +149,18 @@ void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, 
     TellChanged();
 }
 
+void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minutes, RecordTime time) {
+    if (!g_history.history.Insert(index, {minutes, time, kind, true})) {
+        return;
+    }
+    ++g_history.insertedRecords;
+    ++g_history.nextEntryNumber;
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    ShowRecordCount(list);
+    SelectAndFocus(list, static_cast<int>(g_history.history.Count()) - 1);
+    TellChanged();
+}
+
 HistoryBatch BeginHistoryBatch(HWND window) {
     return {GetDlgItem(window, IDC_HISTORY), static_cast<int>(g_history.history.Count())};
 }
@@ -188,6 +206,7 @@ void ClearHistoryList(HWND window) {
     g_history.history.Clear();
     g_history.nextEntryNumber = 1;
     g_history.savedRowCount = 0;
+    g_history.selectedRow = -1;
     TellChanged();
 }
 

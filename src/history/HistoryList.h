@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/EntryKind.h"
@@ -30,6 +31,11 @@ HistoryBatch BeginHistoryBatch(HWND window);
 void AddHistoryBatchEntry(const HistoryBatch& batch, EntryKind kind, int32_t minutes, bool loaded,
                           RecordTime time = kNoTime);
 void EndHistoryBatch(const HistoryBatch& batch);
+
+// Puts a record that the data file already holds before the record at `index`, as a loaded
+// row (">"); the rows after it move down one, and the newest row stays the selected one.
+// g_history.insertedRecords counts such records, for those who keep a record's place.
+void InsertHistoryEntry(HWND window, size_t index, EntryKind kind, int32_t minutes, RecordTime time);
 
 // Removes the last `count` records and their rows, and gives back their numbers; the last row
 // left becomes the selected and focused one. The data file is not touched.

@@ -9,15 +9,6 @@
 #include "common/Product.h"
 #include "history/DataFileFormat.h"
 
-// The data file's end where this run's load or last append left it, ready for more records:
-// its length and last bytes. An append that finds them unchanged need not read the file again.
-struct DataFileMark {
-    bool set;
-    uint64_t size;
-    unsigned char last[4]; // every record ends in at least four bytes of its own
-    unsigned long lastLength;
-};
-
 // Where the last append of this run put its bytes: the line end that the file's end needed
 // (often none), then the records, up to `end`. An undo takes records back from there.
 struct AppendedSpan {
@@ -32,6 +23,8 @@ struct HistoryState {
     int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
     HistoryRecords history;             // the history: every record loaded or made, in order
     int32_t nextEntryNumber = 1;        // number of the next history row
+    size_t insertedRecords = 0;         // records put in before newer ones (a last record that an append completed)
+    int selectedRow = -1;               // the row that the list was last told to select (it may have changed since)
     char documentsPath[kPathBufferSize] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
     size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
@@ -39,6 +32,9 @@ struct HistoryState {
     DataFileMark dataFileMark = {};     // the data file's end as the last load or save left it
     AppendedSpan lastAppend = {};       // what the last append of this run wrote, and where
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
+    unsigned exploreAsked = 0;          // Explore was asked since the last good save: bit 0 the data file, bit 1 the cuts file
+    bool wholeHistoryOwed = false;      // a data file that this run created could not be filled, nor removed
+    bool finalSaveDeclined = false;     // the user gave up a save at the program's end: later ones ask nothing
     void (*changed)() = nullptr;        // told after every change of the records (the Statistics window follows)
 };
 

@@ -40,12 +40,13 @@ struct LinkObject {
     }
 };
 
-// The running executable's full path. Terminated even where a path too long for the buffer
-// comes back without a terminator.
-void GetModulePath(char (&path)[kPathBufferSize]) {
+// The running executable's full path; false when it does not fit the buffer (a character may
+// take several bytes), since a cut path names another file. Terminated either way.
+bool GetModulePath(char (&path)[kPathBufferSize]) {
     path[0] = '\0';
-    GetModuleFileNameA(GetModuleHandleA(nullptr), path, kPathBufferSize);
+    const DWORD length = GetModuleFileNameA(GetModuleHandleA(nullptr), path, kPathBufferSize);
     path[kPathBufferSize - 1] = '\0';
+    return length > 0 && length < kPathBufferSize;
 }
 
 // Link paths are at most 259 characters, so the wide form always fits in 260.
@@ -100,8 +101,7 @@ bool Inspect(const char* linkPath, Inspection what, char* target) {
         return true;
     }
     char modulePath[kPathBufferSize];
-    GetModulePath(modulePath);
-    return SameLinkTarget(ownTarget, modulePath);
+    return GetModulePath(modulePath) && SameLinkTarget(ownTarget, modulePath);
 }
 
 // Writes a new link to the module into `linkPath`, replacing any file there.
@@ -152,7 +152,10 @@ void CreateSelfLink(HWND owner, const char* folder) {
         return;
     }
     char modulePath[kPathBufferSize];
-    GetModulePath(modulePath);
+    if (!GetModulePath(modulePath)) {
+        ShowCreateError();
+        return;
+    }
     char workingDirectory[kPathBufferSize];
     WorkingDirectoryOf(modulePath, workingDirectory, sizeof workingDirectory);
 

@@ -48,10 +48,14 @@ void OpenDataFolder() {
     }
 }
 
+// A path too long for the buffer (a character may take several bytes) would name another
+// file: there is nothing to show.
 void OpenContainingFolder() {
     char path[kPathBufferSize] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    StartExplorer("/select,\"%s\"", path);
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length > 0 && length < sizeof path) {
+        StartExplorer("/select,\"%s\"", path);
+    }
 }
 
 } // namespace

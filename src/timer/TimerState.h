@@ -19,6 +19,7 @@ struct PressUndo {
     bool pressing;                       // a press has begun and is not yet complete
     EntryKind kind;
     size_t firstRecord;
+    size_t insertedBefore;               // g_history.insertedRecords at the press: records put in before it move it on
     uint64_t pressMs;                    // the counter's clock at the press
     uint32_t counterBefore;
     char intervalBefore[kNumberBufferSize];

@@ -49,6 +49,7 @@ void BeginPress(HWND window, EntryKind kind) {
     undo.pressing = true;
     undo.kind = kind;
     undo.firstRecord = g_history.history.Count();
+    undo.insertedBefore = g_history.insertedRecords;
     undo.pressMs = UptimeMilliseconds();
     undo.counterBefore = g_timer.minutesElapsed;
     ReadInterval(window, undo.intervalBefore);
@@ -76,6 +77,10 @@ void ForgetPress(HWND window) {
 
 void UndoLastPress(HWND window) {
     PressUndo& undo = g_timer.undo;
+    // A record that the press's append completed in the file joined the history before the
+    // press's own records, which moved on by one.
+    undo.firstRecord += g_history.insertedRecords - undo.insertedBefore;
+    undo.insertedBefore = g_history.insertedRecords;
     if (!Offered() || undo.firstRecord > g_history.history.Count()) {
         // Nothing to take back now; a press still under way (its save asking) stays to come.
         undo.offered = false;

@@ -8,7 +8,9 @@
 // exits with 1 when a target is missed.
 // With "press" first, it measures instead one press's append to a file of 10,000 and of
 // 100,000 records through the real save, beside the same bytes appended bare (open, seek to
-// the end, write, close) to a copy of the file, taking turns, and prints its rows the same way.
+// the end, write, close) to a copy of the file, taking turns; and a whole press of Cheat, from
+// the click to its record saved and the list and tip updated, with 100,000 records in the file
+// beside the same press with none. It prints its rows the same way.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -273,6 +275,41 @@ PressFigures MeasurePresses(HWND window, const std::string& dataFile, int count,
     return {Median(press), Median(bare)};
 }
 
+// Cheat pressed after a load of `count` records, taking turns with a load of none: from the
+// click until the press has returned, its record saved and the list and the icon's tip brought
+// up to date. The file must hold every record once afterwards.
+struct ClickFigures {
+    double many, none;
+};
+
+double MeasureClick(HWND window, const std::string& dataFile, const std::string& bytes, int count) {
+    qt::WriteFileBytes(dataFile, bytes);
+    ClearHistoryList(window);
+    LoadHistory(window);
+    EnableWindow(GetDlgItem(window, IDC_CHEAT), TRUE);
+    HWND cheat = GetDlgItem(window, IDC_CHEAT);
+    const double start = Now();
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_CHEAT, BN_CLICKED), reinterpret_cast<LPARAM>(cheat));
+    const double time = Now() - start;
+    std::string written;
+    qt::ReadFileBytes(dataFile, &written);
+    if (g_app.history.Count() != static_cast<size_t>(count) + 1 || written.size() <= bytes.size() ||
+        written.compare(0, bytes.size(), bytes) != 0 || written.compare(written.size() - 3, 3, "C\r\n") != 0) {
+        Fail("the press after " + std::to_string(count) + " records did not reach the file");
+    }
+    return time;
+}
+
+ClickFigures MeasureClicks(HWND window, const std::string& dataFile, int count, int runs) {
+    const std::string many = FileBytes(count);
+    std::vector<double> withMany, withNone;
+    for (int run = 0; run < runs; ++run) {
+        withMany.push_back(MeasureClick(window, dataFile, many, count));
+        withNone.push_back(MeasureClick(window, dataFile, "", 0));
+    }
+    return {Median(withMany), Median(withNone)};
+}
+
 bool Row(const char* figure, double value, const char* floorText, double floor, double factor, const char* target) {
     const bool met = value <= factor * floor;
     std::printf("%s\t%.3f ms\t%s%.3f ms\t%s\t%s\n", figure, value, floorText, floor, target, met ? "yes" : "no");
@@ -308,6 +345,10 @@ int main(int argc, char** argv) {
         // No slower with ten times the records. Each size is taken beside its own bare append, so
         // that the machine's load at the time cancels out; the smaller file's ratio is the floor.
         met &= RatioRow("press append growth 10,000 to 100,000", large.press / large.bare, small.press / small.bare);
+        // A click's load is a whole file's load each run: fewer runs than the appends take.
+        const ClickFigures clicks = MeasureClicks(window, dataFile, 100000, std::max(3, runs / 20));
+        met &= Row("press, click to saved, 100,000 records", clicks.many, "no records: ", clicks.none, 1.5,
+                   "at most 1.5 x floor");
         DestroyWindow(window);
         return met ? 0 : 1;
     }

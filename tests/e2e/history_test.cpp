@@ -308,12 +308,13 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
 
 // Ends that the C runtime or a crash may leave: two starts later, no corruption and every record.
 TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
-    struct Case { const char* what; std::string stored; Rows loaded; };
+    struct Case { const char* what; std::string stored; Rows loaded; std::string cut; };
     const Case cases[] = {
         {"a final Ctrl-Z, as copy a+b leaves it", "200\r\nS\r\n130\r\nC\r\n\x1a",
-         {{">1", "200m", "Smoke"}, {">2", "130m", "Cheat"}}},
-        {"a lone minutes line", "200\r\nS\r\n130\r\n", {{">1", "200m", "Smoke"}}},
-        {"half a record and NUL bytes", std::string("200\r\nS\r\n13\0\0\0", 13), {{">1", "200m", "Smoke"}}},
+         {{">1", "200m", "Smoke"}, {">2", "130m", "Cheat"}}, "\x1a"},
+        {"a lone minutes line", "200\r\nS\r\n130\r\n", {{">1", "200m", "Smoke"}}, "130\r\n"},
+        {"half a record and NUL bytes", std::string("200\r\nS\r\n13\0\0\0", 13), {{">1", "200m", "Smoke"}},
+         std::string("13\0\0\0", 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,10 +337,14 @@ TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
             run.ExitThroughTheMenu();
             expected.push_back({">" + std::to_string(expected.size() + 1), first ? "7m" : "1m", first ? "Smoke" : "Cheat"});
         }
-        // Bytes cut from the end are kept in the backup, with the file as the append found it.
-        if (c.loaded.size() == 1) {
-            EXPECT_EQ(Bytes(data + ".old.txt"), c.stored);
-        }
+        // Bytes cut from the end are kept in the cuts file, under a line with the time of the
+        // cut; there is no corruption, so no backup.
+        const std::string cuts = Bytes(data + ".cuts.txt");
+        const std::string header = "--- cut from the end of Quellar.dta ";
+        EXPECT_EQ(cuts.substr(0, header.size()), header);
+        EXPECT_EQ(cuts.size(), header.size() + 22 + 2 + c.cut.size() + 2);
+        EXPECT_EQ(cuts.substr(cuts.size() - c.cut.size() - 4), "\r\n" + c.cut + "\r\n");
+        EXPECT_EQ(GetFileAttributesA((data + ".old.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     }
 }
 
@@ -368,6 +373,43 @@ TEST(History, AKilledQuellarLosesNoRow) {
     EXPECT_EQ(next.ControlText(IDC_INTERVAL), "172");
     next.PostQuit();
     next.ExpectEnded();
+}
+
+// A corrupt file of 48 MB is copied to the backup at the start; a kill while the copy is made,
+// at the first sign of it, leaves the earlier backup or the whole new one, never a part.
+TEST(History, AKillDuringTheBackupCopyLeavesAWholeBackup) {
+    const std::string documents = NewFolderPath("big");
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    const std::string backup = data + ".old.txt";
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    std::string corrupt = "200\r\nS\r\n300\r\nSmoke\r\n";
+    corrupt.append(48 << 20, 'x');
+    WriteBytes(data, corrupt);
+    WriteBytes(backup, "an earlier backup");
+    qt::SetDocumentsValue(documents);
+
+    qt::QuellarProcess quellar;
+    ASSERT_TRUE(quellar.Start());
+    bool copying = false;
+    for (DWORD start = GetTickCount(); !copying && GetTickCount() - start < 10000;) {
+        WIN32_FILE_ATTRIBUTE_DATA info;
+        copying = GetFileAttributesA((backup + ".part").c_str()) != INVALID_FILE_ATTRIBUTES ||
+                  (GetFileAttributesExA(backup.c_str(), GetFileExInfoStandard, &info) && info.nFileSizeLow != 17);
+    }
+    ASSERT_TRUE(copying) << "no copy was seen";
+    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, quellar.Pid());
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(process, 9);
+    CloseHandle(process);
+    DWORD code = 0;
+    ASSERT_TRUE(quellar.WaitExit(10000, &code));
+
+    std::string kept;
+    ASSERT_TRUE(qt::ReadFileBytes(backup, &kept));
+    EXPECT_TRUE(kept == "an earlier backup" || kept == corrupt) << "a backup of " << kept.size() << " bytes";
+    EXPECT_EQ(Bytes(data), corrupt);
 }
 
 } // namespace

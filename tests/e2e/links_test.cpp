@@ -2,7 +2,6 @@
 // shortcut to Quellar.exe itself in a checked folder and removes it again once unchecked.
 #include <windows.h>
 #include <objbase.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -12,37 +11,6 @@
 #include "res/resource.h"
 
 namespace {
-
-constexpr char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-
-void SetFolderValue(const char* key, const char* name, const std::string& folder) {
-    HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr), ERROR_SUCCESS);
-    RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(handle);
-}
-
-std::string LinkTarget(const std::string& linkPath) {
-    std::string target;
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&link)))) {
-        return target;
-    }
-    IPersistFile* persist = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-        std::wstring wide(linkPath.begin(), linkPath.end());
-        char path[MAX_PATH] = {};
-        if (SUCCEEDED(persist->Load(wide.c_str(), 0)) && SUCCEEDED(link->GetPath(path, sizeof path, nullptr, 0))) {
-            target = path;
-        }
-        persist->Release();
-    }
-    link->Release();
-    return target;
-}
 
 class LinksTest : public testing::Test {
 protected:
@@ -54,8 +22,7 @@ protected:
         desktop = std::string(temp) + "e2e-desktop-" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(desktop.c_str(), nullptr);
         // Both keys: the shell rewrites "Shell Folders" from "User Shell Folders".
-        SetFolderValue(kShellFolders, "Desktop", desktop);
-        SetFolderValue(kUserShellFolders, "Desktop", desktop);
+        qt::SetShellFolder("Desktop", desktop);
         ASSERT_TRUE(quellar.Start());
         main = quellar.MainWindow();
         ASSERT_NE(main, nullptr);
@@ -121,7 +88,7 @@ TEST_F(LinksTest, ProcessMakesAndRemovesAShortcutToQuellar) {
 
     const std::string link = desktop + "\\Quellar.lnk";
     ProcessWith(dialog, true);
-    EXPECT_EQ(LinkTarget(link), qt::ExeFolder() + "\\Quellar.exe");
+    EXPECT_EQ(qt::LinkTarget(link), qt::ExeFolder() + "\\Quellar.exe");
     EXPECT_TRUE(Checked(dialog)); // the refresh after Process found our own shortcut
 
     ProcessWith(dialog, false);

@@ -109,28 +109,6 @@ std::set<std::string> Differences(const Snapshot& before, const Snapshot& after)
     return differences;
 }
 
-void SetShellFolder(const char* name, const std::string& folder) {
-    qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, name, folder);
-    qt::SetRegString(HKEY_CURRENT_USER, qt::kUserShellFoldersKey, name, folder);
-}
-
-HWND WaitForDialogWith(const qt::QuellarProcess& quellar, int controlId) {
-    for (int i = 0; i < 250; ++i, Sleep(20)) {
-        for (HWND window : quellar.Windows()) {
-            if (GetDlgItem(window, controlId) && IsWindowVisible(window)) {
-                return window;
-            }
-        }
-    }
-    return nullptr;
-}
-
-void WaitGone(HWND window) {
-    for (int i = 0; i < 250 && IsWindow(window) && IsWindowVisible(window); ++i) {
-        Sleep(20);
-    }
-}
-
 // One session from start to Exit, from a sound data file or from a corrupt one.
 class WholeSession : public testing::TestWithParam<bool> {};
 
@@ -149,7 +127,7 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
     for (const std::string& folder : {desktop, temp, logs}) {
         CreateDirectoryA(folder.c_str(), nullptr);
     }
-    SetShellFolder("Desktop", desktop);
+    qt::SetShellFolder("Desktop", desktop);
     SetEnvironmentVariableA("TEMP", temp.c_str());
     SetEnvironmentVariableA("TMP", temp.c_str());
     SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", (logs + "\\launches.log").c_str());
@@ -178,15 +156,15 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
 
     // Bulk Smoke.
     quellar.PostCommand(ID_BULK_SMOKE);
-    HWND bulk = WaitForDialogWith(quellar, IDC_BULK_COUNT);
+    HWND bulk = qt::WaitForDialogWith(quellar, IDC_BULK_COUNT);
     ASSERT_NE(bulk, nullptr);
     SendMessageA(GetDlgItem(bulk, IDC_BULK_COUNT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2"));
     PostMessageA(GetDlgItem(bulk, IDOK), BM_CLICK, 0, 0);
-    WaitGone(bulk);
+    qt::WaitGone(bulk);
 
     // The Links dialog: a shortcut on the user's desktop, then Process.
     quellar.PostCommand(ID_LINKS);
-    HWND links = WaitForDialogWith(quellar, IDC_PROCESS);
+    HWND links = qt::WaitForDialogWith(quellar, IDC_PROCESS);
     ASSERT_NE(links, nullptr);
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(links, IDC_USER_DESKTOP)));
     PostMessageA(GetDlgItem(links, IDC_USER_DESKTOP), BM_CLICK, 0, 0);
@@ -195,7 +173,7 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
     ASSERT_TRUE(quellar.AnswerBox("Process the specified links?", MB_YESNO | MB_ICONQUESTION, IDYES));
     ASSERT_TRUE(quellar.AnswerBox("Processing complete.", MB_ICONINFORMATION | MB_OK, IDOK));
     PostMessageA(GetDlgItem(links, IDOK), BM_CLICK, 0, 0);
-    WaitGone(links);
+    qt::WaitGone(links);
 
     // The web-site visit, through the referrer page.
     quellar.PostCommand(ID_VISIT_SITE);
@@ -225,6 +203,12 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
         // Wine keeps per-session mouse settings here whenever a program asks the cursor's
         // position; the key is Wine's own, not one that Quellar writes.
         if (difference.find("hkcu\\software\\wine\\temporary system parameters") != std::string::npos) {
+            continue;
+        }
+        // Wine records the code page of the fonts it set up last, and Quellar's (UTF-8) is not
+        // the prefix's default one: Wine's own keys again.
+        if (difference.find("hkcu\\software\\wine\\fonts : ") != std::string::npos ||
+            difference.find("\\hardware profiles\\current\\software\\fonts : ") != std::string::npos) {
             continue;
         }
         EXPECT_TRUE(want.count(difference)) << "unexpected: " << difference;

@@ -407,6 +407,55 @@ TEST(AppendPlan, ReadiesTheEndOfTheFileForTheRecords) {
     EXPECT_EQ(Plan("1\r\ns\r\n2\r\nC\r\n", 3, 9), "unreadable");
 }
 
+// A tail that the plan completes is one record, given back so that it can join the history.
+TEST(AppendPlan, GivesBackTheRecordThatItCompletes) {
+    struct Case { const char* what; std::string bytes; bool completes; int32_t minutes; EntryKind kind; bool timed; };
+    const Case cases[] = {
+        {"a kind letter without its line end", "1\r\nS\r\n2\r\nC", true, 2, EntryKind::Cheat, false},
+        {"before a final Ctrl-Z", "1\r\nS\r\n-7\nB\x1a", true, -7, EntryKind::Bulk, false},
+        {"with its time", "1\r\nS\r\n3 2026-12-23T15:04+01:00\r\nS", true, 3, EntryKind::Smoke, true},
+        {"whole records: nothing to complete", "1\r\nS\r\n", false, 0, EntryKind::Smoke, false},
+        {"a lone minutes line is cut, not completed", "1\r\nS\r\n2\r\n", false, 0, EntryKind::Smoke, false},
+        {"a corrupt file is never completed", "1\r\ns\r\n2\r\nC", false, 0, EntryKind::Smoke, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySource source{c.bytes, 4};
+        const AppendPlan plan = PlanAppend(ByteSource{&source, MemorySource::Read});
+        ASSERT_TRUE(plan.readable);
+        EXPECT_EQ(plan.completes, c.completes);
+        if (c.completes) {
+            EXPECT_EQ(plan.completed.minutes, c.minutes);
+            EXPECT_EQ(plan.completed.kind, c.kind);
+            EXPECT_EQ(HasTime(plan.completed.time), c.timed);
+        }
+    }
+}
+
+// An append may go straight on at the file's end only when length, last write time and last
+// bytes are all as the mark left them; another program's rewrite of the same length and the
+// same ending still has a write time of its own.
+TEST(AppendPlan, TheMarkHoldsOnlyForTheFileAsItWasLeft) {
+    DataFileMark mark = {true, 37, 1000, {'\n', 'S', '\r', '\n'}, 4};
+    const unsigned char same[4] = {'\n', 'S', '\r', '\n'};
+    const unsigned char other[4] = {'\n', 'C', '\r', '\n'};
+    struct Case { const char* what; uint64_t size; uint64_t time; const unsigned char* last; bool matches; };
+    const Case cases[] = {
+        {"untouched", 37, 1000, same, true},
+        {"rewritten to the same length and ending", 37, 1001, same, false},
+        {"longer", 40, 1000, same, false},
+        {"other last bytes", 37, 1000, other, false},
+        {"no write time to be had", 37, 0, same, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndMatchesMark(mark, c.size, c.time, c.last), c.matches) << c.what;
+    }
+    mark.writeTime = 0; // a file system that keeps no times proves nothing
+    EXPECT_FALSE(EndMatchesMark(mark, 37, 0, same));
+    mark = DataFileMark{};
+    EXPECT_FALSE(EndMatchesMark(mark, 0, 0, same));
+}
+
 TEST(DataPaths, ComposedUnderTheDocumentsFolder) {
     struct Case { const char* documents; const char* folder; };
     const Case cases[] = {
@@ -421,6 +470,7 @@ TEST(DataPaths, ComposedUnderTheDocumentsFolder) {
         EXPECT_STREQ(folder.text, c.folder);
         EXPECT_EQ(std::string(ComposeDataFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta");
         EXPECT_EQ(std::string(ComposeBackupFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta.old.txt");
+        EXPECT_EQ(std::string(ComposeCutsFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta.cuts.txt");
     }
 }
 

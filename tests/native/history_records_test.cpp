@@ -39,3 +39,22 @@ TEST(HistoryRecords, KeepsEveryRecordInOrderAcrossGrowthMovesAndClearing) {
     EXPECT_EQ(moved[0].minutes, 7);
     EXPECT_FALSE(HasTime(moved[0].time));
 }
+
+// A record put in the middle moves those after it down one and keeps every other in its place,
+// also across a growth; a place past the end is refused.
+TEST(HistoryRecords, InsertPutsARecordBeforeTheOneAtItsPlace) {
+    HistoryRecords records;
+    for (int32_t i = 0; i < 256; ++i) {
+        ASSERT_TRUE(records.Append({i, kNoTime, EntryKind::Smoke, false}));
+    }
+    ASSERT_TRUE(records.Insert(3, {-1, kNoTime, EntryKind::Cheat, true}));
+    ASSERT_TRUE(records.Insert(records.Count(), {-2, kNoTime, EntryKind::Bulk, true}));
+    EXPECT_FALSE(records.Insert(records.Count() + 1, {-3, kNoTime, EntryKind::Bulk, true}));
+    ASSERT_EQ(records.Count(), 258u);
+    EXPECT_EQ(records[2].minutes, 2);
+    EXPECT_EQ(records[3].minutes, -1);
+    EXPECT_TRUE(records[3].loaded);
+    EXPECT_EQ(records[4].minutes, 3);
+    EXPECT_EQ(records[256].minutes, 255);
+    EXPECT_EQ(records[257].minutes, -2);
+}

@@ -57,7 +57,7 @@ for group in 108 115; do
     fi
 done
 
-# The manifest (type 24, id 1): asInvoker, the supported systems, common controls 6.
+# The manifest (type 24, id 1): asInvoker, the supported systems, DPI awareness, UTF-8, common controls 6.
 if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "$work/manifest.xml" ]; then
     if command -v xmllint >/dev/null; then
         xmllint --noout "$work/manifest.xml" || fail "the manifest is not well-formed XML"
@@ -67,7 +67,8 @@ if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "
                   'supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"' \
                   'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
                   '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>' \
-                  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'; do
+                  '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>' \
+                  '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>'; do
         tr -s ' \n' ' ' <"$work/manifest.xml" | grep -qF "$needle" || fail "the manifest lacks $needle"
     done
 else

@@ -97,6 +97,11 @@ protected:
     std::string DataFolder() const { return documents + "\\[velloran]QuellarData"; }
     std::string DataFile() const { return DataFolder() + "\\Quellar.dta"; }
     std::string Backup() const { return DataFile() + ".old.txt"; }
+    std::string Cuts() const { return DataFile() + ".cuts.txt"; }
+    // What the cuts file keeps of one cut: a line that says when, the bytes, a line end.
+    static std::string CutEntry(const std::string& bytes) {
+        return std::string("--- cut from the end of Quellar.dta ") + qt::kFixedTimeText + "\r\n" + bytes + "\r\n";
+    }
     void WriteData(const std::string& bytes) {
         CreateDirectoryA(DataFolder().c_str(), nullptr);
         ASSERT_TRUE(qt::WriteFileBytes(DataFile(), bytes));
@@ -706,43 +711,121 @@ TEST_F(HistoryFileTest, AppendHoldsTheFileAgainstOtherWritersOnly) {
     EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
 }
 
-// What an append cuts from the file's end goes to the backup first, and the records follow
-// the last whole record.
-TEST_F(HistoryFileTest, CutEndIsKeptInTheBackup) {
+// What an append cuts from the file's end goes to the cuts file, after every earlier cut; the
+// corruption backup is never touched; the records follow the last whole record.
+TEST_F(HistoryFileTest, CutEndsGoToTheCutsFileAndTheBackupStaysAlone) {
     struct Case { const char* what; std::string stored; std::string kept; };
     const Case cases[] = {
         {"a lone minutes line", "200\r\nS\r\n130\r\n", "200\r\nS\r\n"},
         {"half a line and NUL bytes", std::string("200\r\nS\r\n1\0\0", 11), "200\r\nS\r\n"},
         {"a final Ctrl-Z", "200\r\nS\r\n\x1a", "200\r\nS\r\n"},
     };
+    DeleteFileA(Cuts().c_str());
+    std::string cuts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qt::ResetAppState();
         UseDocuments(documents);
         WriteData(c.stored);
-        DeleteFileA(Backup().c_str());
+        ASSERT_TRUE(qt::WriteFileBytes(Backup(), "the copy of a corrupt file"));
         Open();
         Add(EntryKind::Bulk, 5);
         Quit();
         EXPECT_EQ(ReadAll(DataFile()), c.kept + Saved("5", 'B'));
-        EXPECT_EQ(ReadAll(Backup()), c.stored);
+        cuts += CutEntry(c.stored.substr(c.kept.size()));
+        EXPECT_EQ(ReadAll(Cuts()), cuts);
+        EXPECT_EQ(ReadAll(Backup()), "the copy of a corrupt file");
+        EXPECT_FALSE(qt::FileExists(Cuts() + ".part"));
         DestroyWindow(window);
         window = nullptr;
     }
 }
 
-// Without a backup, nothing is cut: the save fails and asks, and goes on once one can be made.
-TEST_F(HistoryFileTest, NoCutWithoutABackup) {
+// The user deletes a corrupt file to stop the message; its backup is the only copy of the old
+// history, and a later cut (half a line left by another program) leaves it whole.
+TEST_F(HistoryFileTest, ACutAfterACorruptionKeepsTheBackupWhole) {
+    const std::string corrupt = "200\r\nS\r\n300\r\nSmoke\r\n400\r\nC\r\n";
+    WriteData(corrupt);
+    {
+        qt::BoxScript boxes({{kData, kNotice, IDOK}});
+        Open();
+    }
+    ASSERT_EQ(ReadAll(Backup()), corrupt);
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    Add(EntryKind::Smoke, 1);
+    SavePendingHistory(window);
+    ASSERT_TRUE(qt::WriteFileBytes(DataFile(), ReadAll(DataFile()) + "13"));
+    Add(EntryKind::Cheat, 2);
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), Saved("1", 'S') + Saved("2", 'C'));
+    EXPECT_EQ(ReadAll(Cuts()), CutEntry("13"));
+    EXPECT_EQ(ReadAll(Backup()), corrupt);
+}
+
+// A copy that stops half-way, as a kill or a full disk stops it, leaves the copy that was there
+// before; a later copy goes in whole.
+struct HalfCopy {
+    static bool active;
+    static qt::ImportPatch* patch;
+    static BOOL WINAPI Copy(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+        if (!active) {
+            using CopyFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, BOOL);
+            return reinterpret_cast<CopyFn>(patch->Original())(from, to, failIfExists);
+        }
+        std::string bytes;
+        qt::ReadFileBytes(from, &bytes);
+        qt::WriteFileBytes(to, bytes.substr(0, bytes.size() / 2));
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+};
+bool HalfCopy::active = false;
+qt::ImportPatch* HalfCopy::patch = nullptr;
+
+TEST_F(HistoryFileTest, ACopyThatStopsHalfWayLeavesTheEarlierCopyWhole) {
+    std::string corrupt = "200\r\nS\r\n300\r\nSmoke\r\n";
+    corrupt += std::string(4000, 'x');
+    WriteData(corrupt);
+    ASSERT_TRUE(qt::WriteFileBytes(Backup(), "an older backup"));
+    ASSERT_TRUE(qt::WriteFileBytes(Cuts(), CutEntry("an older cut")));
+    qt::ImportPatch patch("kernel32.dll", "CopyFileA", reinterpret_cast<void*>(&HalfCopy::Copy));
+    HalfCopy::patch = &patch;
+    HalfCopy::active = true;
+    {
+        qt::BoxScript boxes({{kData, kNotice, IDOK}});
+        Open();
+    }
+    EXPECT_EQ(ReadAll(Backup()), "an older backup");
+    EXPECT_FALSE(qt::FileExists(Backup() + ".part"));
+
+    // The cut cannot be kept, so nothing is cut; it goes in once the copy works.
+    ASSERT_TRUE(qt::WriteFileBytes(DataFile(), "200\r\nS\r\n13"));
+    Add(EntryKind::Smoke, 1);
+    {
+        qt::BoxScript boxes({{ExploreQuestion(Cuts()), kQuestion, IDNO},
+                             {FinalRetry(Cuts()), kQuestion, IDYES, "Quellar v1.27", [] { HalfCopy::active = false; }}});
+        Quit();
+        boxes.Finish();
+    }
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("1", 'S'));
+    EXPECT_EQ(ReadAll(Cuts()), CutEntry("an older cut") + CutEntry("13"));
+}
+
+// A cuts file that another program holds: the save names that file, offers to explore to it,
+// and cuts nothing until it can keep the cut.
+TEST_F(HistoryFileTest, AHeldCutsFileIsNamedAndNothingIsCut) {
     const std::string stored = "200\r\nS\r\n130\r\n";
     WriteData(stored);
     Open();
     Add(EntryKind::Smoke, 3);
-    qt::WriteFileBytes(Backup(), "old");
-    HANDLE lock = CreateFileA(Backup().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(qt::WriteFileBytes(Cuts(), ""));
+    HANDLE lock = CreateFileA(Cuts().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     std::string duringRetry;
+    qt::ResetStandInLog();
     {
-        qt::BoxScript boxes({{FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] {
+        qt::BoxScript boxes({{ExploreQuestion(Cuts()), kQuestion, IDYES},
+                             {FinalRetry(Cuts()), kQuestion, IDYES, "Quellar v1.27", [&] {
                                   duringRetry = ReadAll(DataFile());
                                   CloseHandle(lock);
                               }}});
@@ -751,10 +834,14 @@ TEST_F(HistoryFileTest, NoCutWithoutABackup) {
     }
     EXPECT_EQ(duringRetry, stored);
     EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
-    EXPECT_EQ(ReadAll(Backup()), stored);
+    EXPECT_EQ(ReadAll(Cuts()), CutEntry("130\r\n"));
+    std::vector<std::string> launches = qt::StandInLaunches(2);
+    std::sort(launches.begin(), launches.end());
+    EXPECT_EQ(launches, (std::vector<std::string>{"/select,\"" + DataFolder() + "\"", "/select,\"" + Cuts() + "\""}));
 }
 
-// A file that another program changed since the last save is judged again, even at its old length.
+// A file that another program changed since the last save is judged again, even at its old
+// length and with its old last bytes: only its write time tells.
 TEST_F(HistoryFileTest, FileChangedBetweenSavesIsJudgedAgain) {
     WriteData("200\r\nS\r\n");
     Open();
@@ -762,18 +849,221 @@ TEST_F(HistoryFileTest, FileChangedBetweenSavesIsJudgedAgain) {
     Quit();
     const std::string saved = "200\r\nS\r\n" + Saved("1", 'S');
     ASSERT_EQ(ReadAll(DataFile()), saved);
+    // The same length and the same last four bytes, but now a lone kind line after a record.
+    const std::string record = "7" + std::string(saved.size() - 8 - 9, ' ') + "\r\nC\r\n";
     struct Case { const char* what; std::string changed; std::string kept; };
     const Case cases[] = {
-        {"same length, now a lone minutes line", "200\r\nS\r\n1234 2026-12-23T15:04+01:00\r\n", "200\r\nS\r\n"},
-        {"longer, a last letter without its line end", saved + "9\r\nC", saved + "9\r\nC\r\n"},
+        {"same length and end, now a lone last line", "200\r\nS\r\n" + record + "S\r\n", "200\r\nS\r\n" + record},
+        {"longer, a last letter without its line end", "9\r\nC", "9\r\nC\r\n"},
     };
     ASSERT_EQ(cases[0].changed.size(), saved.size());
+    ASSERT_EQ(cases[0].changed.substr(saved.size() - 4), saved.substr(saved.size() - 4));
+    std::string before = saved;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(qt::WriteFileBytes(DataFile(), c.changed));
+        const std::string changed = c.changed.size() == saved.size() ? c.changed : before + c.changed;
+        const std::string kept = c.changed.size() == saved.size() ? c.kept : before + c.kept;
+        ASSERT_TRUE(qt::WriteFileBytes(DataFile(), changed));
         Add(EntryKind::Cheat, 2);
         Quit();
-        EXPECT_EQ(ReadAll(DataFile()), c.kept + Saved("2", 'C'));
+        EXPECT_EQ(ReadAll(DataFile()), kept + Saved("2", 'C'));
+        before = ReadAll(DataFile());
+    }
+}
+
+// A last record without its final line end is completed by the next append, and from then on
+// it is a record like the others: in the list, before this run's rows, and in a rebuilt file.
+TEST_F(HistoryFileTest, ARecordCompletedByAnAppendJoinsTheHistory) {
+    WriteData("200\r\nS\r\n130\r\nC");
+    Open();
+    ASSERT_EQ(ListRows(), (Rows{{">1", "200m", "Smoke"}}));
+    Add(EntryKind::Smoke, 3);
+    SavePendingHistory(window);
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n130\r\nC\r\n" + Saved("3", 'S'));
+    EXPECT_EQ(ListRows(), (Rows{{">1", "200m", "Smoke"}, {">2", "130m", "Cheat"}, {"#3", "3m", "Smoke"}}));
+    EXPECT_EQ(qt::SelectedRow(List()), 2);
+    EXPECT_EQ(g_app.nextEntryNumber, 4);
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n130\r\nC\r\n" + Saved("3", 'S'));
+}
+
+// Log-off where the session does not end after all: the No given to its save stands, and the
+// quit that follows asks nothing, though it still tries.
+TEST_F(HistoryFileTest, ADeclinedSaveAtLogOffIsNotAskedAgainAtTheQuit) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    Add(EntryKind::Smoke, 1);
+    HANDLE lock = CreateFileA(DataFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO}, {FinalRetry(DataFile()), kQuestion, IDNO}});
+        SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
+        boxes.Finish();
+    }
+    {
+        qt::BoxScript none;
+        Quit();
+    }
+    CloseHandle(lock);
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n");
+    // The same for a documents prompt declined at log-off.
+    qt::ResetAppState();
+    UseDocuments(documents + "\\nowhere");
+    DestroyWindow(window);
+    {
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        Open();
+    }
+    Add(EntryKind::Smoke, 1);
+    {
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
+        boxes.Finish();
+    }
+    qt::BoxScript none;
+    Quit();
+}
+
+// Failing to write the file, while the program runs, asks only Retry; a later failure to open
+// it at the end still offers to explore to it.
+struct FailingWrites {
+    static bool active;
+    static qt::ImportPatch* patch;
+    static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD length, LPDWORD written, LPOVERLAPPED at) {
+        if (active) {
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+        using WriteFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+        return reinterpret_cast<WriteFn>(patch->Original())(file, bytes, length, written, at);
+    }
+};
+bool FailingWrites::active = false;
+qt::ImportPatch* FailingWrites::patch = nullptr;
+
+TEST_F(HistoryFileTest, ExploreIsOfferedAtTheEndWhenOnlyRetryWasAsked) {
+    const std::string stored = "200\r\nS\r\n";
+    WriteData(stored);
+    Open();
+    {
+        qt::ImportPatch patch("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&FailingWrites::Write));
+        FailingWrites::patch = &patch;
+        FailingWrites::active = true;
+        qt::BoxScript boxes({{RunningRetry(DataFile()), kQuestion, IDNO}});
+        Add(EntryKind::Smoke, 1);
+        SavePendingHistory(window);
+        boxes.Finish();
+        FailingWrites::active = false;
+    }
+    EXPECT_EQ(ReadAll(DataFile()), stored);
+    HANDLE lock = CreateFileA(DataFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    {
+        qt::BoxScript boxes({{ExploreQuestion(DataFile()), kQuestion, IDNO},
+                             {FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] { CloseHandle(lock); }}});
+        Quit();
+        boxes.Finish();
+    }
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S'));
+}
+
+// A folder where the file should be is there, though even root cannot open it as a file: it is
+// not a file that is gone, so with nothing waiting the end asks nothing and writes nothing.
+TEST_F(HistoryFileTest, AFolderInPlaceOfTheFileIsNotAGoneFile) {
+    WriteData("200\r\nS\r\n");
+    Open();
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    ASSERT_TRUE(CreateDirectoryA(DataFile().c_str(), nullptr));
+    {
+        qt::BoxScript none;
+        Quit();
+    }
+    EXPECT_EQ(GetFileAttributesA(DataFile().c_str()) & FILE_ATTRIBUTE_DIRECTORY, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_FALSE(qt::FileExists(DataFile() + "\\Quellar.dta"));
+}
+
+// Rows made while the documents folder is unusable wait; the first press after it exists
+// resolves it again by itself, with no question, and writes them all.
+TEST_F(HistoryFileTest, RowsWaitingForTheDocumentsFolderGoOutOnceItExists) {
+    const std::string later = documents + "\\later";
+    UseDocuments(later);
+    {
+        qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        Open();
+    }
+    {
+        qt::BoxScript none;
+        Add(EntryKind::Smoke, 1);
+        SavePendingHistory(window);
+        ASSERT_TRUE(CreateDirectoryA(later.c_str(), nullptr));
+        Add(EntryKind::Cheat, 2);
+        SavePendingHistory(window);
+    }
+    EXPECT_EQ(ReadAll(later + "\\[velloran]QuellarData\\Quellar.dta"), Saved("1", 'S') + Saved("2", 'C'));
+}
+
+// A close that fails after the writes: when every byte of the append reached the file, it
+// counts as written, and neither a question nor a retry writes a row twice; when the close lost
+// the end of it, only that append's own bytes are taken back, and the retry writes them once.
+struct FailingClose {
+    static int calls;
+    static uint64_t keep; // bytes that the failed close leaves; all of them when 0
+    static qt::ImportPatch* patch;
+    static BOOL WINAPI Close(HANDLE handle) {
+        using CloseFn = BOOL(WINAPI*)(HANDLE);
+        const auto close = reinterpret_cast<CloseFn>(patch->Original());
+        if (++calls > 1) {
+            return close(handle);
+        }
+        if (keep > 0) {
+            LARGE_INTEGER at;
+            at.QuadPart = static_cast<LONGLONG>(keep);
+            SetFilePointerEx(handle, at, nullptr, FILE_BEGIN);
+            SetEndOfFile(handle);
+        }
+        close(handle);
+        SetLastError(ERROR_NETNAME_DELETED);
+        return FALSE;
+    }
+};
+int FailingClose::calls = 0;
+uint64_t FailingClose::keep = 0;
+qt::ImportPatch* FailingClose::patch = nullptr;
+
+TEST_F(HistoryFileTest, AFailedCloseNeitherLosesNorDoublesARow) {
+    const std::string stored = "200\r\nS\r\n";
+    for (const bool lostEnd : {false, true}) {
+        SCOPED_TRACE(lostEnd ? "the close lost the append's end" : "every byte arrived");
+        qt::ResetAppState();
+        UseDocuments(documents);
+        WriteData(stored);
+        Open();
+        Add(EntryKind::Smoke, 1);
+        Add(EntryKind::Cheat, 2);
+        FailingClose::calls = 0;
+        FailingClose::keep = lostEnd ? stored.size() + 5 : 0;
+        std::string duringRetry;
+        {
+            qt::ImportPatch patch("kernel32.dll", "CloseHandle", reinterpret_cast<void*>(&FailingClose::Close));
+            FailingClose::patch = &patch;
+            std::vector<qt::ExpectedBox> steps;
+            if (lostEnd) {
+                steps.push_back({FinalRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27",
+                                 [&] { duringRetry = ReadAll(DataFile()); }});
+            }
+            qt::BoxScript boxes(steps);
+            Quit();
+            boxes.Finish();
+        }
+        if (lostEnd) {
+            EXPECT_EQ(duringRetry, stored);
+        }
+        EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S') + Saved("2", 'C'));
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S') + Saved("2", 'C'));
+        DestroyWindow(window);
+        window = nullptr;
     }
 }
 
@@ -833,6 +1123,66 @@ TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
     // While the question was up, the file held exactly what it held before the save.
     EXPECT_EQ(duringRetry, stored);
     EXPECT_EQ(ReadAll(DataFile()), stored + "\r\n" + records);
+}
+
+// Fills the small disk to its last byte.
+void FillDisk(const std::string& filler) {
+    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
+    }
+    while (WriteFile(file, block.data(), 1, &written, nullptr) && written > 0) {
+    }
+    CloseHandle(file);
+}
+
+// The data file deleted while Quellar runs, then a save that creates it on a full disk and
+// cannot fill it: the empty file it made is not taken for the user's, and once there is room,
+// the whole history goes in, every record once, from a press or at the end.
+TEST_F(MountedHistoryTest, ADeletedFileOnAFullDiskGetsTheWholeHistoryOnceThereIsRoom) {
+    const std::string disk = root + "\\full";
+    const std::string filler = disk + "\\filler";
+    std::string stored;
+    for (int i = 0; i < 3000; ++i) {
+        stored += std::to_string(100 + i % 50) + "\r\n" + "SCB"[i % 3] + "\r\n";
+    }
+    for (const bool atExit : {false, true}) {
+        SCOPED_TRACE(atExit ? "at Exit" : "at a press");
+        RemoveTree(disk + "\\docs");
+        DeleteFileA(filler.c_str());
+        ASSERT_TRUE(CreateDirectoryA((disk + "\\docs").c_str(), nullptr));
+        qt::ResetAppState();
+        UseDocuments(disk + "\\docs");
+        WriteData(stored);
+        Open();
+        ASSERT_EQ(g_app.history.Count(), 3000u);
+        ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+        FillDisk(filler);
+        std::string duringRetry = "not asked";
+        {
+            const std::string question = atExit ? FinalRetry(DataFile()) : RunningRetry(DataFile());
+            qt::BoxScript boxes({{question, kQuestion, IDYES, "Quellar v1.27", [&] {
+                                      duringRetry = qt::FileExists(DataFile()) ? ReadAll(DataFile()) : "gone";
+                                      DeleteFileA(filler.c_str());
+                                  }}});
+            Add(EntryKind::Smoke, 7);
+            if (atExit) {
+                Quit();
+            } else {
+                SavePendingHistory(window);
+            }
+            boxes.Finish();
+        }
+        EXPECT_EQ(duringRetry, "gone");
+        EXPECT_EQ(ReadAll(DataFile()), stored + Saved("7", 'S'));
+        Add(EntryKind::Cheat, 1);
+        Quit();
+        EXPECT_EQ(ReadAll(DataFile()), stored + Saved("7", 'S') + Saved("1", 'C'));
+        DestroyWindow(window);
+        window = nullptr;
+    }
 }
 
 TEST_F(MountedHistoryTest, ReadOnlyFileSystemAsksToExploreThenRetry) {

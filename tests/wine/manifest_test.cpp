@@ -132,6 +132,18 @@ TEST(Manifest, TheProcessRunsWithVersionSixOfTheCommonControls) {
         << path;
 }
 
+// The A functions take and give UTF-8, so that a folder named outside the old code page
+// (Greek under a Western one, here) is a path like any other.
+TEST(Manifest, TheProcessCodePageIsUtf8) {
+    EXPECT_EQ(GetACP(), 65001u);
+    char back[16] = "";
+    wchar_t wide[8] = L"";
+    ASSERT_GT(MultiByteToWideChar(CP_ACP, 0, "\xCE\x94", -1, wide, 8), 0);
+    EXPECT_EQ(wide[0], 0x0394); // capital delta
+    ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, wide, -1, back, sizeof back, nullptr, nullptr), 0);
+    EXPECT_STREQ(back, "\xCE\x94");
+}
+
 // Each dialog created from its template with a procedure that does nothing: every control
 // of the template exists, in order, of its class, with its identifier, text, state and place.
 TEST(Manifest, EveryDialogIsBuiltAsItsTemplateSays) {

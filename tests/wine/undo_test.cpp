@@ -422,12 +422,13 @@ TEST_F(UndoTest, RefusedWhenTheFileChangedOrIsLocked) {
 // The file after an undo is the file as the press's append found it, even where that append
 // first had to end the last line: a final Ctrl-Z, which every append drops, stays dropped.
 TEST_F(UndoTest, TheFileIsLeftAsThePressFoundIt) {
-    struct Case { const char* name; std::string file; std::string undone; std::string next; };
+    struct Case { const char* name; std::string file; std::string undone; std::string next; size_t rows; };
     const Case cases[] = {
-        {"a last kind letter without its line end", "200\r\nS\r\n50\r\nC", "200\r\nS\r\n50\r\nC",
-         "200\r\nS\r\n50\r\nC\r\n"},
-        {"a final Ctrl-Z", "200\r\nS\r\n\x1a", "200\r\nS\r\n", "200\r\nS\r\n"},
-        {"an empty file", "", "", ""},
+        // The press completed that record, which joined the history: it stays, whole.
+        {"a last kind letter without its line end", "200\r\nS\r\n50\r\nC", "200\r\nS\r\n50\r\nC\r\n",
+         "200\r\nS\r\n50\r\nC\r\n", 2},
+        {"a final Ctrl-Z", "200\r\nS\r\n\x1a", "200\r\nS\r\n", "200\r\nS\r\n", 1},
+        {"an empty file", "", "", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,6 +438,7 @@ TEST_F(UndoTest, TheFileIsLeftAsThePressFoundIt) {
         EXPECT_NE(ReadAll(DataFile()), c.file);
         Choose(ID_UNDO);
         EXPECT_EQ(ReadAll(DataFile()), c.undone);
+        EXPECT_EQ(g_app.history.Count(), c.rows);
         ResetControls(window);
         qt::Press(window, IDC_SMOKE); // and the next append still lands in step
         EXPECT_EQ(ReadAll(DataFile()), c.next + qt::Saved("0", 'S'));

@@ -2,6 +2,8 @@
 #include "Driver.h"
 
 #include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
@@ -123,6 +125,49 @@ std::string UseFreshDocuments() {
     WriteFileBytes(folder + "\\[velloran]QuellarData\\Quellar.dta", "");
     SetDocumentsValue(folder);
     return folder;
+}
+
+void SetShellFolder(const char* name, const std::string& folder) {
+    SetRegString(HKEY_CURRENT_USER, kShellFoldersKey, name, folder);
+    SetRegString(HKEY_CURRENT_USER, kUserShellFoldersKey, name, folder);
+}
+
+HWND WaitForDialogWith(const QuellarProcess& process, int controlId) {
+    for (int i = 0; i < 250; ++i, Sleep(20)) {
+        for (HWND window : process.Windows()) {
+            if (GetDlgItem(window, controlId) && IsWindowVisible(window)) {
+                return window;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void WaitGone(HWND window) {
+    for (int i = 0; i < 250 && IsWindow(window) && IsWindowVisible(window); ++i) {
+        Sleep(20);
+    }
+}
+
+std::string LinkTarget(const std::string& linkPath) {
+    std::string target;
+    IShellLinkA* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link)))) {
+        return target;
+    }
+    IPersistFile* persist = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
+        wchar_t wide[MAX_PATH] = {};
+        char path[MAX_PATH] = {};
+        if (MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH) > 0 &&
+            SUCCEEDED(persist->Load(wide, 0)) && SUCCEEDED(link->GetPath(path, sizeof path, nullptr, 0))) {
+            target = path;
+        }
+        persist->Release();
+    }
+    link->Release();
+    return target;
 }
 
 std::vector<HWND> WindowsOfClass(const QuellarProcess& process, const char* className) {

@@ -76,6 +76,16 @@ std::string RemoteText(HWND window);
 // starts without the first-run message. Returns the documents folder.
 std::string UseFreshDocuments();
 
+// Points the current user's shell folder `name` (both Shell Folders and User Shell Folders) at
+// the folder.
+void SetShellFolder(const char* name, const std::string& folder);
+// The visible window of the process that holds the control, waiting for it; null if none came.
+HWND WaitForDialogWith(const QuellarProcess& process, int controlId);
+// Waits until the window is gone or hidden.
+void WaitGone(HWND window);
+// The target path of a shortcut file, empty when it cannot be read.
+std::string LinkTarget(const std::string& linkPath);
+
 // The windows of a process with the given class ("#32768" for an open pop-up menu).
 std::vector<HWND> WindowsOfClass(const QuellarProcess& process, const char* className);
 // Waits for a pop-up menu of the process and posts key presses to it.

@@ -138,6 +138,9 @@ void CheckAppend(const uint8_t* data, size_t size, const Result& loaded) {
     for (size_t i = 0; inStep && i < added.size(); ++i) {
         inStep = SameRecord(full.records[loaded.records.size() + comeBack + i], added[i]);
     }
+    // The record that comes back is the one that the plan gives, to join the history.
+    inStep = inStep && plan.completes == (comeBack == 1) &&
+             (!plan.completes || SameRecord(full.records[loaded.records.size()], plan.completed));
     if (!inStep) {
         std::fprintf(stderr, "the appended records do not load in step after the file's own\n");
         std::abort();
