@@ -968,6 +968,55 @@ TEST_F(HistoryFileTest, ExploreIsOfferedAtTheEndWhenOnlyRetryWasAsked) {
     EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S'));
 }
 
+// A file that a save created for the whole history and could not fill, and that another
+// program then keeps from being removed, is still no record of the user's: the retry writes
+// the whole history into it, not only the new row.
+struct HeldNewFile {
+    static std::string path;
+    static HANDLE held;
+    static qt::ImportPatch* patch;
+    static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD length, LPDWORD written, LPOVERLAPPED at) {
+        if (held == nullptr) {
+            held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+        using WriteFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+        return reinterpret_cast<WriteFn>(patch->Original())(file, bytes, length, written, at);
+    }
+};
+std::string HeldNewFile::path;
+HANDLE HeldNewFile::held = nullptr;
+qt::ImportPatch* HeldNewFile::patch = nullptr;
+
+TEST_F(HistoryFileTest, ANewFileThatCannotBeRemovedStillGetsTheWholeHistory) {
+    const std::string stored = "200\r\nS\r\n130\r\nC\r\n";
+    WriteData(stored);
+    Open();
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    HeldNewFile::path = DataFile();
+    HeldNewFile::held = nullptr;
+    bool existed = false;
+    {
+        qt::ImportPatch patch("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&HeldNewFile::Write));
+        HeldNewFile::patch = &patch;
+        qt::BoxScript boxes({{RunningRetry(DataFile()), kQuestion, IDYES, "Quellar v1.27", [&] {
+                                  existed = qt::FileExists(DataFile());
+                                  CloseHandle(HeldNewFile::held);
+                              }}});
+        Add(EntryKind::Smoke, 1);
+        SavePendingHistory(window);
+        boxes.Finish();
+    }
+    ASSERT_NE(HeldNewFile::held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(existed); // the empty file stayed while it was held
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S'));
+    Add(EntryKind::Cheat, 2);
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S') + Saved("2", 'C'));
+}
+
 // A folder where the file should be is there, though even root cannot open it as a file: it is
 // not a file that is gone, so with nothing waiting the end asks nothing and writes nothing.
 TEST_F(HistoryFileTest, AFolderInPlaceOfTheFileIsNotAGoneFile) {
