@@ -332,6 +332,26 @@ TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
     EXPECT_EQ(once.rows.size(), 4u) << "the batch stays";
     Choose(ID_UNDO);
     EXPECT_EQ(Now(), once);
+
+    // A Cheat and a batch run out the same way.
+    for (const char* press : {"Cheat", "Bulk"}) {
+        SCOPED_TRACE(press);
+        Open(kStartFile);
+        ResetControls(window);
+        qt::Press(window, IDC_SMOKE);
+        if (std::string(press) == "Cheat") {
+            qt::Press(window, IDC_CHEAT);
+        } else {
+            Bulk("2");
+        }
+        Minutes(9);
+        EXPECT_EQ(UndoItem(), std::string("Undo ") + (std::string(press) == "Cheat" ? "Cheat" : "Bulk Smoke"));
+        Minutes(1);
+        EXPECT_EQ(UndoItem(), "Undo (greyed)");
+        const Seen expired = Now();
+        Choose(ID_UNDO);
+        EXPECT_EQ(Now(), expired);
+    }
 }
 
 // Another program's bytes after the press's, a change to the press's own bytes, or a file that
