@@ -29,7 +29,8 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "No X display: started Xvfb on $DISPLAY (view it with a VNC server or take screenshots)."
 fi
 echo "Quellar runs in the Wine desktop window \"Quellar\"; click its icon in that desktop's task bar"
-echo "(bottom right) to open the main window, or right-click it for Show Balloons, Open Main Window and Exit."
+echo "(bottom right) to open the main window, or right-click it for Smoke!, Cheat, Undo, Show Balloons,"
+echo "Open Main Window and Exit."
 quellar=$(winepath -w build-run/bin/Quellar.exe)
 if [ -z "$xvfb_pid" ]; then
     exec wine explorer /desktop=Quellar,800x600 "$quellar"
