@@ -3,12 +3,12 @@
    Copying and distribution of this script, with or without modification,
    are permitted in any medium without royalty provided the copyright
    notice and this notice are preserved.  */
-/* Quellar's link: GNU ld's own script for 32-bit Windows executables, changed in two places.
+/* Quellar's link: GNU ld's own script for 32-bit Windows executables, changed in three places.
    The unwind tables of the run-time library are dropped (nothing in the program throws, and
    the product's own code is compiled without them); only the start-up code's short frame
    list stays, so that it still hands a well-formed list to an unwinder that asks for one.
-   The start-up code's tables of initialisers (.CRT) go into .data, which is writable data
-   as they are, instead of a section of their own. */
+   The start-up code's tables of initialisers (.CRT) and the thread-local template (.tls)
+   go into .data, which is writable data as they are, instead of sections of their own. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {
@@ -73,6 +73,15 @@ SECTIONS
      ".data_cygwin_nocopy" and explicitly include it after __data_end__. */
   .data BLOCK(__section_alignment__) :
   {
+    /* The thread-local template opens the section, so that offsets from the section's
+       start (SECREL32) stay offsets from _tls_start, as in a .tls section of its own. */
+    ___tls_start__ = . ;
+    KEEP (*(.tls$AAA))
+    KEEP (*(.tls))
+    KEEP (*(.tls$))
+    KEEP (*(SORT(.tls$*)))
+    KEEP (*(.tls$ZZZ))
+    ___tls_end__ = . ;
     __data_start__ = . ;
     *(.data)
     *(.data2)
@@ -156,20 +165,6 @@ SECTIONS
     __IAT_end__ = .;
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
-  }
-  /* Windows TLS expects .tls$AAA to be at the start and .tls$ZZZ to be
-     at the end of section.  This is important because _tls_start MUST
-     be at the beginning of the section to enable SECREL32 relocations with TLS
-     data.  */
-  .tls BLOCK(__section_alignment__) :
-  {
-    ___tls_start__ = . ;
-    KEEP (*(.tls$AAA))
-    KEEP (*(.tls))
-    KEEP (*(.tls$))
-    KEEP (*(SORT(.tls$*)))
-    KEEP (*(.tls$ZZZ))
-    ___tls_end__ = . ;
   }
   .endjunk BLOCK(__section_alignment__) :
   {
