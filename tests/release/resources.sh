@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Reads Quellar.exe's version block, icons and manifest back with tools that are not Quellar's
-# own (exiftool, icoutils' wrestool and icotool, binutils' objdump) and checks what they find.
+# Reads Quellar.exe's version block, icons, manifest, imports and ASLR and DEP marks back with
+# tools that are not Quellar's own (exiftool, icoutils' wrestool and icotool, binutils' objdump)
+# and checks what they find.
 #   resources.sh QUELLAR_EXE
 set -uo pipefail
 
@@ -87,5 +88,15 @@ for dll in $imports; do
         *) fail "imports $dll, which Windows does not ship" ;;
     esac
 done
+
+# ASLR and DEP: the exe can be loaded at any base (it says so and carries its base relocations)
+# and its data is never run as code.
+headers=$(i686-w64-mingw32-objdump -p "$exe")
+for flag in DYNAMIC_BASE NX_COMPAT; do
+    grep -qw "$flag" <<<"$headers" || fail "the exe is not marked $flag"
+done
+! grep -q "relocations stripped" <<<"$headers" || fail "the exe's relocations are stripped"
+relocs=$(sed -n 's/^Entry 5 [0-9a-f]* \([0-9a-f]*\) Base Relocation Directory.*/\1/p' <<<"$headers")
+[ -n "$relocs" ] && [ $((16#$relocs)) -gt 0 ] || fail "the exe has no base relocations"
 
 [ "$failures" = 0 ]
