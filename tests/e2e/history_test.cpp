@@ -75,10 +75,20 @@ public:
     Rows ListRows() { return quellar_.ListRows(GetDlgItem(Main(), IDC_HISTORY)); }
     std::string ControlText(int id) { return qt::RemoteText(GetDlgItem(Main(), id)); }
 
-    // A cigarette after `minutes` minute ticks, through the window's own messages.
+    // The counter as the status line shows it ("Minutes since last smoke... 12").
+    int Counter() {
+        const std::string text = ControlText(IDC_STATUS);
+        const size_t dots = text.rfind("... ");
+        return dots == std::string::npos ? 0 : std::atoi(text.c_str() + dots + 4);
+    }
+
+    // A cigarette at `minutes` on the counter, reached by minute ticks through the window's own
+    // messages. A start counts on from the newest record's time, to the minute, so a start just
+    // after the clock's minute turned has counted one already: only the ticks still missing are
+    // sent.
     void Record(int minutes, int button) {
         const size_t rows = ListRows().size();
-        for (int i = 0; i < minutes; ++i) {
+        for (int i = Counter(); i < minutes; ++i) {
             PostMessageA(Main(), WM_TIMER, 0, 0);
         }
         PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Main(), button)));
