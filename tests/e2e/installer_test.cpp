@@ -241,13 +241,20 @@ TEST_F(InstallerTest, TheWizardStartsQuellarAtTheEnd) {
                 continue;
             }
             // The last page offers to start Quellar (the box ticked), and to show the guide.
+            bool runShown = false;
             for (HWND page = FindWindowExA(window, nullptr, "#32770", nullptr); page;
                  page = FindWindowExA(window, page, "#32770", nullptr)) {
                 if (HWND run = GetDlgItem(page, 1203)) {
-                    runOffered = true;
+                    runShown = true;
                     EXPECT_EQ(qt::RemoteText(run), "Start Quellar now");
                     EXPECT_EQ(SendMessageA(run, BM_GETCHECK, 0, 0), BST_CHECKED);
                 }
+            }
+            runOffered = runOffered || runShown;
+            // The last page makes its boxes only once it is showing, and Finish may already be
+            // enabled then: it is clicked once the box has been seen.
+            if (qt::RemoteText(next).find("Finish") != std::string::npos && !runShown) {
+                continue;
             }
             PostMessageA(next, BM_CLICK, 0, 0);
         }
