@@ -372,6 +372,17 @@ void StartChart(Chart& chart) {
     Fill(chart.Dc(), chart.Area().left, chart.Area().top, chart.Area().right, chart.Area().bottom, kChartBackground);
 }
 
+// False for an area of no size, where nothing is drawn and no label is placed.
+bool HasRoom(const RECT& area, ChartLabels* labels) {
+    if (!BoxOf(area).Empty()) {
+        return true;
+    }
+    if (labels) {
+        labels->count = 0;
+    }
+    return false;
+}
+
 } // namespace
 
 GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int dpi) {
@@ -387,10 +398,7 @@ DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& rec
 }
 
 void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int dpi, ChartLabels* labels) {
-    if (BoxOf(area).Empty()) {
-        if (labels) {
-            labels->count = 0;
-        }
+    if (!HasRoom(area, labels)) {
         return;
     }
     Chart chart(dc, area, dpi, labels);
@@ -424,10 +432,7 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int d
 
 void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi,
                   ChartLabels* labels) {
-    if (BoxOf(area).Empty()) {
-        if (labels) {
-            labels->count = 0;
-        }
+    if (!HasRoom(area, labels)) {
         return;
     }
     Chart chart(dc, area, dpi, labels);

@@ -216,17 +216,7 @@ protected:
         ExportTest::SetUp();
     }
     // Fills the disk to its last byte.
-    void Fill() {
-        HANDLE filler = CreateFileA((disk + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(filler, INVALID_HANDLE_VALUE);
-        std::string block(4096, 'f');
-        DWORD written = 0;
-        while (WriteFile(filler, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
-        }
-        while (WriteFile(filler, block.data(), 1, &written, nullptr) && written > 0) {
-        }
-        CloseHandle(filler);
-    }
+    void Fill() { qt::FillDisk(disk + "\\filler"); }
     std::string disk;
 };
 

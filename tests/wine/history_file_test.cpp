@@ -1149,16 +1149,7 @@ TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
         records += Saved(std::to_string(100000 + i), 'B');
     }
 
-    // Fill the disk to its last byte.
-    HANDLE filler = CreateFileA((disk + "\\filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(filler, INVALID_HANDLE_VALUE);
-    std::string block(4096, 'f');
-    DWORD written = 0;
-    while (WriteFile(filler, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
-    }
-    while (WriteFile(filler, block.data(), 1, &written, nullptr) && written > 0) {
-    }
-    CloseHandle(filler);
+    qt::FillDisk(disk + "\\filler");
 
     std::string duringRetry;
     {
@@ -1172,19 +1163,6 @@ TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
     // While the question was up, the file held exactly what it held before the save.
     EXPECT_EQ(duringRetry, stored);
     EXPECT_EQ(ReadAll(DataFile()), stored + "\r\n" + records);
-}
-
-// Fills the small disk to its last byte.
-void FillDisk(const std::string& filler) {
-    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    std::string block(4096, 'f');
-    DWORD written = 0;
-    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
-    }
-    while (WriteFile(file, block.data(), 1, &written, nullptr) && written > 0) {
-    }
-    CloseHandle(file);
 }
 
 // The data file deleted while Quellar runs, then a save that creates it on a full disk and
@@ -1208,7 +1186,7 @@ TEST_F(MountedHistoryTest, ADeletedFileOnAFullDiskGetsTheWholeHistoryOnceThereIs
         Open();
         ASSERT_EQ(g_app.history.Count(), 3000u);
         ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
-        FillDisk(filler);
+        qt::FillDisk(filler);
         std::string duringRetry = "not asked";
         {
             const std::string question = atExit ? FinalRetry(DataFile()) : RunningRetry(DataFile());

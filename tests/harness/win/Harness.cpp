@@ -312,6 +312,18 @@ void Press(HWND dialog, int id) {
 
 void Command(HWND window, int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
+void FillDisk(const std::string& filler) {
+    HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << filler;
+    std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written > 0) {
+    }
+    while (WriteFile(file, block.data(), 1, &written, nullptr) && written > 0) {
+    }
+    CloseHandle(file);
+}
+
 std::string UseFreshDocumentsFolder() {
     const std::string documents = MakeTempFolder("documents");
     const std::string data = documents + "\\[velloran]QuellarData";

@@ -139,6 +139,9 @@ void Command(HWND window, int id);
 
 // ---- Files and environment -----------------------------------------------------------------
 
+// Fills the disk that `filler` is on to its last byte with that one file; deleting it frees
+// the room again.
+void FillDisk(const std::string& filler);
 
 // The stand-in for Explorer and the browser appends one line per launch to this log.
 // Starts a fresh log and points QUELLAR_STANDIN_LOG at it.
