@@ -48,10 +48,11 @@ void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int
 
 } // namespace
 
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int, ChartLabels*) {
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int, const ChartColours&, ChartLabels*) {
     Draw(true, dc, area, records);
 }
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int, ChartLabels*) {
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int, const ChartColours&,
+                  ChartLabels*) {
     Draw(false, dc, area, records, today);
 }
 
