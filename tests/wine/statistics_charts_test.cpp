@@ -497,19 +497,23 @@ TEST(StatisticsCharts, TheKindsDifferInShapeWhereTheyShareOneColour) {
     const ChartColours flat = MakeChartColours({RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), true});
     ASSERT_EQ(flat.smoke, flat.cheat);
     ASSERT_EQ(flat.cheat, flat.bulk);
+    // One mark of each kind far above the average's line and the grid.
     HistoryRecords records;
-    Add(records, 300, EntryKind::Smoke);
-    Add(records, 300, EntryKind::Cheat);
-    Add(records, 300, EntryKind::Bulk);
+    for (int i = 0; i < 20; ++i) {
+        Add(records, 30, EntryKind::Smoke);
+    }
+    Add(records, 1000, EntryKind::Smoke);
+    Add(records, 1000, EntryKind::Cheat);
+    Add(records, 1000, EntryKind::Bulk);
     for (int dpi : {96, 144}) {
         const RECT area = Scaled(kArea, dpi);
         Canvas canvas(area.right + 5, area.bottom + 5);
         DrawGapChart(canvas.Dc(), area, records, dpi, flat);
         const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, dpi);
         const int half = ChartScale{dpi}.Px(5);
-        const std::string smoke = Shape(canvas, geometry.X(0), geometry.Y(300), half, flat.background);
-        const std::string cheat = Shape(canvas, geometry.X(1), geometry.Y(300), half, flat.background);
-        const std::string bulk = Shape(canvas, geometry.X(2), geometry.Y(300), half, flat.background);
+        const std::string smoke = Shape(canvas, geometry.X(20), geometry.Y(1000), half, flat.background);
+        const std::string cheat = Shape(canvas, geometry.X(21), geometry.Y(1000), half, flat.background);
+        const std::string bulk = Shape(canvas, geometry.X(22), geometry.Y(1000), half, flat.background);
         EXPECT_NE(smoke, cheat) << dpi << " DPI:\n" << smoke << cheat;
         EXPECT_NE(cheat, bulk) << dpi << " DPI:\n" << cheat << bulk;
         EXPECT_NE(smoke, bulk) << dpi << " DPI:\n" << smoke << bulk;
