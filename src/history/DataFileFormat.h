@@ -163,6 +163,12 @@ struct AppendPlan {
 // the next load reports it and backs it up.
 AppendPlan PlanAppend(ByteSource file);
 
+// After the reader reached the end of a file that loads: the final record that it dropped only
+// because its kind line ran into the end (a final Ctrl-Z aside), which the next append
+// completes with `lineEnd` after the tail's first `length` bytes. False when the tail is no
+// such record, or there is none.
+bool ReadTailRecord(const DataFileReader& reader, DataRecord* record, const char** lineEnd, int* length);
+
 // One record as the save writes it: the minutes in decimal, then, for a record with a time,
 // one space and the time's text; CR LF, the kind's letter, CR LF.
 void AppendRecord(ByteBuffer* out, const HistoryRecord& record);

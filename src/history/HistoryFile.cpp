@@ -435,11 +435,21 @@ void LoadHistory(HWND window) {
     DataRecord record;
     RecordStatus status;
     const HistoryBatch batch = BeginHistoryBatch(window);
+    DataRecord newest = {};
+    bool any = false;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
         AddHistoryBatchEntry(batch, record.kind, record.minutes, true, record.time);
+        newest = record;
+        any = true;
     }
     EndHistoryBatch(batch);
+    const char* lineEnd = nullptr;
+    int tailLength = 0;
+    if (status == RecordStatus::End && ReadTailRecord(reader, &record, &lineEnd, &tailLength)) {
+        newest = record; // the last record, still without its line end
+        any = true;
+    }
     const FileIdentity identity = IdentityOf(file);
     CloseHandle(file);
     if (status != RecordStatus::End) {
@@ -449,10 +459,13 @@ void LoadHistory(HWND window) {
     }
     g_history.savedRowCount = g_history.history.Count();
     NoteLoadedFile(&g_history.dataFiles, identity, g_history.savedRowCount);
+    g_history.newestInFile = any;
+    g_history.newestRecord = newest;
 
     int32_t interval = 0;
     if (average.Interval(g_history.intervalCeiling, &interval)) {
         g_history.defaultInterval = interval;
+        g_history.startingIntervalSet = true;
         char text[kNumberBufferSize];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
         SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
