@@ -429,11 +429,21 @@ void LoadHistory(HWND window) {
     DataRecord record;
     RecordStatus status;
     const HistoryBatch batch = BeginHistoryBatch(window);
+    DataRecord newest = {};
+    bool any = false;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
         AddHistoryBatchEntry(batch, record.kind, record.minutes, true, record.time);
+        newest = record;
+        any = true;
     }
     EndHistoryBatch(batch);
+    const char* lineEnd = nullptr;
+    int tailLength = 0;
+    if (status == RecordStatus::End && ReadTailRecord(reader, &record, &lineEnd, &tailLength)) {
+        newest = record; // the last record, still without its line end
+        any = true;
+    }
     if (status == RecordStatus::End && reader.RecordsEnd() == reader.Offset()) {
         MarkEndOf(file, reader.Offset()); // appends can go straight on at the end
     }
@@ -443,10 +453,13 @@ void LoadHistory(HWND window) {
         return;
     }
     g_history.savedRowCount = g_history.history.Count();
+    g_history.newestInFile = any;
+    g_history.newestRecord = newest;
 
     int32_t interval = 0;
     if (average.Interval(g_history.intervalCeiling, &interval)) {
         g_history.defaultInterval = interval;
+        g_history.startingIntervalSet = true;
         char text[kNumberBufferSize];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
         SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);

@@ -36,6 +36,12 @@ struct HistoryState {
     unsigned exploreAsked = 0;          // Explore was asked since the last good save: bit 0 the data file, bit 1 the cuts file
     bool wholeHistoryOwed = false;      // a data file that this run created could not be filled, nor removed
     bool finalSaveDeclined = false;     // the user gave up a save at the program's end: later ones ask nothing
+    // What the load found for a start to go on from: whether the long gaps set the starting
+    // interval, and the newest record in the file (a last one that lacks only its line end
+    // included: the next append completes it).
+    bool startingIntervalSet = false;
+    bool newestInFile = false;
+    DataRecord newestRecord = {};
     void (*changed)() = nullptr;        // told after every change of the records (the Statistics window follows)
 };
 
