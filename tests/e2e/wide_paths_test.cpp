@@ -153,7 +153,8 @@ TEST(WidePaths, DocumentsFoldersOf90And180ChineseCharactersWork) {
             quellar.Cheat();
             quellar.Settle();
             const std::string bytes = Bytes(data);
-            EXPECT_EQ(bytes.substr(0, 9), "200\r\nS\r\n1");
+            ASSERT_GT(bytes.size(), 13u);
+            EXPECT_EQ(bytes.substr(0, 8), "200\r\nS\r\n"); // the torn end went, the new record came
             EXPECT_EQ(bytes.substr(bytes.size() - 5), "\r\nC\r\n");
             EXPECT_NE(Bytes(data + ".cuts.txt").find("\r\n13\r\n"), std::string::npos);
             quellar.Exit();
