@@ -14,25 +14,24 @@
 #include "res/resource.h"
 #include "shell/Explorer.h"
 #include "shell/LocalClock.h"
+#include "shell/WideText.h"
 
 namespace {
 
 constexpr char kUnknownModified[] = "Last (Read) Data Modified Time: UNKNOWN";
 
-void Warn(HWND window, const char* text) {
-    MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
-}
+// The texts are UTF-8, so that a path in them shows whatever the code page.
+void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
 
-bool Ask(HWND window, const char* text) {
-    return MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
-}
+bool Ask(HWND window, const char* text) { return ShowMessage(window, text, MB_ICONWARNING | MB_YESNO) == IDYES; }
 
-// A path that does not fit its buffer is treated as a file that cannot be opened.
+// A path longer than Windows allows fails as Windows fails it.
 HANDLE OpenForReading(const DataPath& path, DWORD flags) {
     if (!path.fits) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
-    return CreateFileA(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+    return CreateFileW(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
 int ReadFromFile(void* context, char* buffer, int capacity) {
@@ -47,10 +46,10 @@ int ReadFromFile(void* context, char* buffer, int capacity) {
 // kill or a failure leaves the old copy or the new one, never a part of either. A part that
 // could not be built or moved goes.
 bool PutInPlace(const DataPath& part, const DataPath& target, bool built) {
-    if (built && MoveFileExA(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (built && MoveFileExW(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
-    DeleteFileA(part.text);
+    DeleteFileW(part.text);
     return false;
 }
 
@@ -60,11 +59,20 @@ void HandleCorruption(HWND window, RecordStatus status) {
     const DataPath file = DataFilePath();
     const DataPath backup = BackupFilePath();
     const DataPath part = ComposePartPath(backup);
-    if (file.fits && part.fits) {
-        PutInPlace(part, backup, CopyFileA(file.text, part.text, FALSE) != FALSE);
+    const bool copied = file.fits && part.fits && PutInPlace(part, backup, CopyFileW(file.text, part.text, FALSE) != FALSE);
+    const char* corrupted = status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
+                                                              : "ERROR - history data corrupted [structure].";
+    if (copied) {
+        Warn(window, corrupted);
+    } else {
+        // The user is told that no copy shows what the load found, and why when the path is the reason.
+        DataPath named = backup;
+        named.fits = backup.fits && part.fits;
+        char text[sizeof(Utf8Path) + 160];
+        std::snprintf(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(named.text).text,
+                      TooLongNote(named));
+        Warn(window, text);
     }
-    Warn(window, status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
-                                                   : "ERROR - history data corrupted [structure].");
     ClearHistoryList(window);
 }
 
@@ -89,7 +97,7 @@ void ShowModifiedTime(HWND window) {
 void CreateDataFolder() {
     const DataPath folder = DataFolderPath();
     if (folder.fits) {
-        CreateDirectoryA(folder.text, nullptr); // usually there already; other failures show at the open
+        CreateDirectoryW(folder.text, nullptr); // usually there already; other failures show at the open
     }
 }
 
@@ -174,7 +182,7 @@ FileIdentity IdentityOf(HANDLE file) {
 
 // Whether nothing is at the path any more, as the file system says when asked afresh.
 bool SurelyGone(const DataPath& path) {
-    return GetFileAttributesA(path.text) == INVALID_FILE_ATTRIBUTES && (GetLastError() == ERROR_FILE_NOT_FOUND ||
+    return GetFileAttributesW(path.text) == INVALID_FILE_ATTRIBUTES && (GetLastError() == ERROR_FILE_NOT_FOUND ||
                                                                        GetLastError() == ERROR_PATH_NOT_FOUND);
 }
 
@@ -203,7 +211,7 @@ bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
     if (!cuts.fits || to - from > kLongestTail) {
         return false;
     }
-    HANDLE out = CreateFileA(cuts.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    HANDLE out = CreateFileW(cuts.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) {
         return false;
@@ -228,7 +236,7 @@ bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
     }
     ok = CloseHandle(out) && ok;
     if (!ok && !existed) {
-        DeleteFileA(cuts.text); // made only for this cut
+        DeleteFileW(cuts.text); // made only for this cut
     }
     return ok;
 }
@@ -238,7 +246,11 @@ bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERRO
 
 // Opens the data file to append to it: others may read it meanwhile, but not write.
 HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
-    return CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+    if (!path.fits) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -287,7 +299,7 @@ bool ReadMarkedEnd(HANDLE file, uint64_t size, unsigned char* last) {
 // says that it is gone, the whole history stays owed to it (a folder may let files be made but
 // not removed, and still report the removal done).
 void GiveUpCreatedFile(const DataPath& path, const FileIdentity& identity) {
-    DeleteFileA(path.text);
+    DeleteFileW(path.text);
     NoteUnfilledFile(&g_history.dataFiles, identity, SurelyGone(path));
 }
 
@@ -402,7 +414,7 @@ void RemoveLeftovers() {
     const DataPath parts[] = {ComposePartPath(BackupFilePath()), ComposePartPath(CutsFilePath())};
     for (const DataPath& part : parts) {
         if (part.fits) {
-            DeleteFileA(part.text);
+            DeleteFileW(part.text);
         }
     }
 }
@@ -410,11 +422,10 @@ void RemoveLeftovers() {
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
 // selected in the documents folder.
 void ExploreTo(const DataPath& path) {
-    StartExplorer("/select,\"%s\"", path.text);
-    char folder[kPathBufferSize];
-    std::memcpy(folder, path.text, sizeof folder);
-    PathRemoveFileSpecA(folder);
-    StartExplorer("/select,\"%s\"", folder);
+    StartExplorer("/select,", path.text);
+    DataPath folder = path;
+    PathRemoveFileSpecW(folder.text);
+    StartExplorer("/select,", folder.text);
 }
 
 } // namespace
@@ -424,7 +435,16 @@ void LoadHistory(HWND window) {
         return;
     }
     RemoveLeftovers();
-    HANDLE file = OpenForReading(DataFilePath(), FILE_FLAG_SEQUENTIAL_SCAN);
+    const DataPath path = DataFilePath();
+    HANDLE file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (file == INVALID_HANDLE_VALUE && !path.fits) {
+        // Not the first start that the message below means: the file cannot be reached at all.
+        char text[sizeof(Utf8Path) + 160];
+        std::snprintf(text, sizeof text, "ERROR - could not open history data file '%s'.%s", Utf8Of(path.text).text,
+                      TooLongNote(path));
+        Warn(window, text);
+        return;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         Warn(window, "ERROR - could not open history data file.");
         return;
@@ -484,7 +504,7 @@ namespace {
 void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
     const bool mayAsk = final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown;
-    char question[kPathBufferSize + 160];
+    char question[sizeof(Utf8Path) + 240];
     for (;;) {
         const AppendResult result = AppendPending(window, path);
         if (result == AppendResult::Done) {
@@ -499,17 +519,19 @@ void Save(HWND window, bool final) {
         // The file named is the one that failed: the data file, or the cuts file.
         const bool cuts = result == AppendResult::CutsFailed;
         const DataPath failed = cuts ? CutsFilePath() : path;
+        const Utf8Path named = Utf8Of(failed.text);
         const unsigned asked = cuts ? 2u : 1u;
-        if (result != AppendResult::WriteFailed && (g_history.exploreAsked & asked) == 0) {
+        // Explorer cannot show a path that is too long either.
+        if (result != AppendResult::WriteFailed && failed.fits && (g_history.exploreAsked & asked) == 0) {
             g_history.exploreAsked |= asked;
             std::snprintf(question, sizeof question,
-                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", failed.text);
+                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", named.text);
             if (Ask(window, question)) {
                 ExploreTo(failed);
             }
         }
-        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.\n\nRetry?\n\n%s",
-                      failed.text,
+        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\nRetry?\n\n%s",
+                      named.text, TooLongNote(failed),
                       final ? "[WARNING: Data may be lost if this problem is not resolved]"
                             : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
         if (!Ask(window, question)) {
@@ -574,7 +596,7 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
         return TakeBackResult::Failed;
     }
     // Held against other writers from the check to the cut, so that nothing comes in between.
-    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return IsGone(GetLastError()) ? TakeBackResult::Changed : TakeBackResult::Failed;
