@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/HistoryRecords.h"
+#include "common/PathText.h"
 #include "common/Product.h"
 #include "history/DataFileFormat.h"
 
@@ -25,7 +26,7 @@ struct HistoryState {
     int32_t nextEntryNumber = 1;        // number of the next history row
     size_t insertedRecords = 0;         // records put in before newer ones (a last record that an append completed)
     int selectedRow = -1;               // the row that the list was last told to select (it may have changed since)
-    char documentsPath[kPathBufferSize] = {}; // the user's documents folder
+    PathChar documentsPath[kLongestPath + 1] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
     size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
     ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
