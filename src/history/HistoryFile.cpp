@@ -517,6 +517,12 @@ void SavePendingHistory(HWND window) {
 
 void HoldPendingHistory() { CollectRecords(false, &g_history.heldRecords); }
 
+bool CollectWaitingRecords(bool fileGone, ByteBuffer* out) {
+    out->Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
+    CollectRecords(fileGone || g_history.wholeHistoryOwed, out);
+    return !out->Failed() && !g_history.heldRecords.Failed();
+}
+
 TakeBackResult TakeBackSavedRecords(size_t first) {
     const AppendedSpan span = g_history.lastAppend;
     ByteBuffer records;
