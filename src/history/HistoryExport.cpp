@@ -11,44 +11,44 @@
 #include "history/HistoryCsv.h"
 #include "history/HistoryFile.h"
 #include "history/HistoryState.h"
+#include "shell/WideText.h"
 
 namespace {
 
-constexpr size_t kMessageSize = 2 * kPathBufferSize + 512;
+constexpr size_t kMessageSize = sizeof(Utf8Path) + 1024; // one path, the sentences and a reason
 
-void Warn(HWND window, const char* text) { MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK); }
+void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
 
-// The system's own words for an error ("There is not enough space on the disk."), without the
-// line end that they come with.
-void DescribeError(DWORD error, char* text, DWORD size) {
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                  text, size, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) {
+// The system's own words for an error ("There is not enough space on the disk."), in UTF-8
+// for a message, without the line end that they come with.
+void DescribeError(DWORD error, char* text, int size) {
+    wchar_t wide[256];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, wide,
+                                  sizeof wide / sizeof wide[0], nullptr);
+    while (length > 0 && (wide[length - 1] == L'\r' || wide[length - 1] == L'\n' || wide[length - 1] == L' ')) {
         --length;
     }
-    if (length == 0) {
-        std::snprintf(text, size, "Windows error %lu.", static_cast<unsigned long>(error));
-    } else {
-        text[length] = '\0';
+    wide[length] = L'\0';
+    if (length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, nullptr, nullptr) == 0) {
+        std::snprintf(text, static_cast<size_t>(size), "Windows error %lu.", static_cast<unsigned long>(error));
     }
 }
 
 // "ERROR - could not export history data to '<path>'." and the reason that the system gave.
-void WarnNotExported(HWND window, const char* path, DWORD error) {
-    char reason[256];
-    DescribeError(error, reason, sizeof reason);
+void WarnNotExported(HWND window, const PathChar* path, DWORD error) {
+    char reason[512];
+    DescribeError(error, reason, static_cast<int>(sizeof reason));
     char text[kMessageSize];
-    std::snprintf(text, sizeof text, "ERROR - could not export history data to '%s'.\n\n%s", path, reason);
+    std::snprintf(text, sizeof text, "ERROR - could not export history data to '%s'.\n\n%s", Utf8Of(path).text, reason);
     Warn(window, text);
 }
 
-void WarnDataFileUnreadable(HWND window, const char* path, DWORD error) {
-    char reason[256];
-    DescribeError(error, reason, sizeof reason);
+void WarnDataFileUnreadable(HWND window, const DataPath& path, DWORD error) {
+    char reason[512];
+    DescribeError(error, reason, static_cast<int>(sizeof reason));
     char text[kMessageSize];
-    std::snprintf(text, sizeof text,
-                  "ERROR - could not export history data: history data file '%s' could not be read.\n\n%s", path,
-                  reason);
+    std::snprintf(text, sizeof text, "ERROR - could not export history data: history data file '%s' could not be read.%s%s",
+                  Utf8Of(path.text).text, path.fits ? "\n\n" : TooLongNote(path), path.fits ? reason : "");
     Warn(window, text);
 }
 
@@ -61,8 +61,8 @@ struct FileIdentity {
 };
 
 // The identity of a file or folder that is there; false when it is not (or cannot be asked).
-bool IdentityOf(const char* path, FileIdentity* identity) {
-    HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+bool IdentityOf(const PathChar* path, FileIdentity* identity) {
+    HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
@@ -80,13 +80,13 @@ bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
     return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
 }
 
-bool SameFolder(const char* a, const char* b) {
-    char folderA[kPathBufferSize];
-    char folderB[kPathBufferSize];
-    lstrcpynA(folderA, a, sizeof folderA);
-    lstrcpynA(folderB, b, sizeof folderB);
-    PathRemoveFileSpecA(folderA);
-    PathRemoveFileSpecA(folderB);
+bool SameFolder(const PathChar* a, const PathChar* b) {
+    PathChar folderA[kLongestPath + 1];
+    PathChar folderB[kLongestPath + 1];
+    lstrcpynW(folderA, a, kLongestPath + 1);
+    lstrcpynW(folderB, b, kLongestPath + 1);
+    PathRemoveFileSpecW(folderA);
+    PathRemoveFileSpecW(folderB);
     FileIdentity identityA;
     FileIdentity identityB;
     return IdentityOf(folderA, &identityA) && IdentityOf(folderB, &identityB) && SameIdentity(identityA, identityB);
@@ -94,7 +94,7 @@ bool SameFolder(const char* a, const char* b) {
 
 // Whether `target` is `own` under any name: the same file when both are there, else the same
 // name (in any case) in the same folder, however either path reaches it.
-bool IsSameFile(const char* target, const DataPath& own) {
+bool IsSameFile(const PathChar* target, const DataPath& own) {
     if (!own.fits) {
         return false;
     }
@@ -103,12 +103,12 @@ bool IsSameFile(const char* target, const DataPath& own) {
     if (IdentityOf(target, &targetIdentity) && IdentityOf(own.text, &ownIdentity)) {
         return SameIdentity(targetIdentity, ownIdentity);
     }
-    return lstrcmpiA(PathFindFileNameA(target), PathFindFileNameA(own.text)) == 0 && SameFolder(target, own.text);
+    return lstrcmpiW(PathFindFileNameW(target), PathFindFileNameW(own.text)) == 0 && SameFolder(target, own.text);
 }
 
 // An export onto the data file, its backup or its cuts file would put a spreadsheet's text
 // where Quellar reads its history.
-bool IsQuellarsOwnFile(const char* target) {
+bool IsQuellarsOwnFile(const PathChar* target) {
     return IsSameFile(target, DataFilePath()) || IsSameFile(target, BackupFilePath()) ||
            IsSameFile(target, CutsFilePath());
 }
@@ -149,11 +149,11 @@ struct FileSink {
 
 // A file that another program holds open (a spreadsheet showing the last export) refuses to be
 // replaced as if access were denied: that case is told as the file being in use.
-DWORD ReplaceError(const char* path, DWORD error) {
+DWORD ReplaceError(const PathChar* path, DWORD error) {
     if (error != ERROR_ACCESS_DENIED) {
         return error;
     }
-    HANDLE probe = CreateFileA(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE probe = CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
@@ -166,7 +166,7 @@ DWORD ReplaceError(const char* path, DWORD error) {
 // one, which then takes the chosen name in one step: an export that fails half-way (a full
 // disk, a file that a spreadsheet holds open) leaves any earlier file of that name as it was,
 // and no part-written one. Every failure is told, with the system's reason.
-void WriteExport(HWND window, const char* path) {
+void WriteExport(HWND window, const PathChar* path) {
     // The data file's records, then those that it has not got yet: all of the history,
     // whatever the list shows (after Clear History it shows none of the file's).
     const DataPath data = DataFilePath();
@@ -174,30 +174,30 @@ void WriteExport(HWND window, const char* path) {
     bool gone = true; // no data file to read: the whole history is still to be written
     if (g_history.documentsValid) {
         if (data.fits) {
-            source.file = CreateFileA(data.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+            source.file = CreateFileW(data.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         }
         const DWORD error = data.fits ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
         gone = source.file == INVALID_HANDLE_VALUE && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
         if (source.file == INVALID_HANDLE_VALUE && !gone) {
-            WarnDataFileUnreadable(window, data.text, error);
+            WarnDataFileUnreadable(window, data, error);
             return;
         }
     }
     ByteBuffer waiting;
     const bool collected = CollectWaitingRecords(gone, &waiting);
 
-    char folder[kPathBufferSize];
-    lstrcpynA(folder, path, sizeof folder);
-    PathRemoveFileSpecA(folder);
-    char temporary[kPathBufferSize];
+    PathChar folder[kLongestPath + 1];
+    lstrcpynW(folder, path, kLongestPath + 1);
+    PathRemoveFileSpecW(folder);
+    PathChar temporary[kLongestPath + 1];
     FileSink sink = {INVALID_HANDLE_VALUE, 0};
     DWORD error = ERROR_NOT_ENOUGH_MEMORY;
-    if (collected && GetTempFileNameA(folder, "qlr", 0, temporary) != 0) {
-        sink.file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (collected && GetTempFileNameW(folder, L"qlr", 0, temporary) != 0) {
+        sink.file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         error = GetLastError();
         if (sink.file == INVALID_HANDLE_VALUE) {
-            DeleteFileA(temporary);
+            DeleteFileW(temporary);
         }
     } else if (collected) {
         error = GetLastError();
@@ -222,23 +222,23 @@ void WriteExport(HWND window, const char* path) {
         written = false;
         error = GetLastError();
     }
-    if (written && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+    if (written && !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
         written = false;
         error = ReplaceError(path, GetLastError());
     }
     if (written) {
         return;
     }
-    DeleteFileA(temporary);
+    DeleteFileW(temporary);
     if (status == CsvStatus::Corrupt) {
         char text[kMessageSize];
         std::snprintf(text, sizeof text,
                       "ERROR - could not export history data: history data file '%s' is corrupted.\n\n"
                       "Nothing was exported.",
-                      data.text);
+                      Utf8Of(data.text).text);
         Warn(window, text);
     } else if (status == CsvStatus::ReadFailed) {
-        WarnDataFileUnreadable(window, data.text, source.error);
+        WarnDataFileUnreadable(window, data, source.error);
     } else {
         WarnNotExported(window, path, error);
     }
@@ -246,32 +246,33 @@ void WriteExport(HWND window, const char* path) {
 
 // The common Save As dialog, opening in `folder` (the system's choice when null) with `path`
 // offered; `path` then holds the file chosen. False when the user cancelled.
-bool AskForTarget(HWND window, const char* folder, char (&path)[kPathBufferSize]) {
-    OPENFILENAMEA dialog = {};
+// The dialog is the wide one, so that a folder in any language can be chosen, up to Windows'
+// own limit.
+bool AskForTarget(HWND window, const PathChar* folder, PathChar (&path)[kLongestPath + 1]) {
+    OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window;
-    dialog.lpstrFilter = "Comma-separated values (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    dialog.lpstrFilter = L"Comma-separated values (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
     dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
+    dialog.nMaxFile = kLongestPath + 1;
     dialog.lpstrInitialDir = folder;
-    dialog.lpstrDefExt = "csv";
+    dialog.lpstrDefExt = L"csv";
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    return GetSaveFileNameA(&dialog) != FALSE;
+    return GetSaveFileNameW(&dialog) != FALSE;
 }
 
 } // namespace
 
 void ExportHistory(HWND window) {
-    char folder[kPathBufferSize] = {};
+    PathChar folder[kLongestPath + 1] = {};
     if (g_history.documentsValid) {
-        lstrcpynA(folder, g_history.documentsPath, sizeof folder);
+        lstrcpynW(folder, g_history.documentsPath, kLongestPath + 1);
     }
-    char path[kPathBufferSize];
+    PathChar path[kLongestPath + 1];
     for (;;) {
         SYSTEMTIME today;
         GetLocalTime(&today);
-        std::snprintf(path, sizeof path, "Quellar-history-%04u-%02u-%02u.csv", today.wYear, today.wMonth,
-                      today.wDay);
+        wsprintfW(path, L"Quellar-history-%04u-%02u-%02u.csv", today.wYear, today.wMonth, today.wDay);
         if (!AskForTarget(window, folder[0] != '\0' ? folder : nullptr, path)) {
             return; // cancelled
         }
@@ -282,11 +283,11 @@ void ExportHistory(HWND window) {
         std::snprintf(text, sizeof text,
                       "ERROR - could not export history data to '%s': Quellar keeps its history in that file.\n\n"
                       "Choose another name.",
-                      path);
+                      Utf8Of(path).text);
         Warn(window, text);
         // The dialog again, in the folder that was chosen, with the usual name.
-        lstrcpynA(folder, path, sizeof folder);
-        PathRemoveFileSpecA(folder);
+        lstrcpynW(folder, path, kLongestPath + 1);
+        PathRemoveFileSpecW(folder);
     }
     WriteExport(window, path);
 }

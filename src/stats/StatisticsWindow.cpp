@@ -10,6 +10,7 @@
 #include "shell/LocalClock.h"
 #include "shell/ResizeLayout.h"
 #include "shell/ShellState.h"
+#include "stats/ChartScheme.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsState.h"
@@ -39,10 +40,11 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
     const int dpi = WindowDpi(chart);
+    const ChartColours colours = SystemChartColours();
     if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
-        DrawGapChart(dc, area, g_history.history, dpi);
+        DrawGapChart(dc, area, g_history.history, dpi, colours);
     } else {
-        DrawDayChart(dc, area, g_history.history, g_statistics.statistics.today, dpi);
+        DrawDayChart(dc, area, g_history.history, g_statistics.statistics.today, dpi, colours);
     }
 }
 
@@ -216,6 +218,12 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         if (window == g_statistics.statistics.window && wParam != SIZE_MINIMIZED) {
             FollowSize(window, LOWORD(lParam), HIWORD(lParam));
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // The colours, or high contrast, changed: the charts take the new ones as they paint.
+        InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
+        InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
         break;
     case WM_COMMAND:
         // OK, Enter and Escape; the caption's close button arrives as IDCANCEL too.

@@ -57,10 +57,11 @@ HWND FileNameEdit(HWND dialog) {
     return edit ? edit : box;
 }
 
+// The dialog is a wide one: it answers in UTF-16.
 std::string FolderOf(HWND dialog) {
-    char folder[MAX_PATH] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return qt::Narrow(folder);
 }
 
 // One showing of the Save As dialog. The dialog is activated before it has settled in its
