@@ -171,21 +171,20 @@ void WriteExport(HWND window, const PathChar* path) {
     // whatever the list shows (after Clear History it shows none of the file's).
     const DataPath data = DataFilePath();
     DataFileSource source = {INVALID_HANDLE_VALUE, 0};
-    bool gone = true; // no data file to read: the whole history is still to be written
+    // With no usable documents folder there is no file to read: the history is all there is.
     if (g_history.documentsValid) {
         if (data.fits) {
             source.file = CreateFileW(data.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         }
         const DWORD error = data.fits ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
-        gone = source.file == INVALID_HANDLE_VALUE && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
-        if (source.file == INVALID_HANDLE_VALUE && !gone) {
+        if (source.file == INVALID_HANDLE_VALUE && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             WarnDataFileUnreadable(window, data, error);
             return;
         }
     }
     ByteBuffer waiting;
-    const bool collected = CollectWaitingRecords(gone, &waiting);
+    const bool collected = CollectWaitingRecords(source.file, &waiting);
 
     PathChar folder[kLongestPath + 1];
     lstrcpynW(folder, path, kLongestPath + 1);

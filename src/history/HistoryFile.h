@@ -28,11 +28,11 @@ void SavePendingHistory(HWND window);
 // apart, and the next save that succeeds writes them before the history's.
 void HoldPendingHistory();
 
-// The records that the next save would append, in the data file's form: those held since a
-// Clear History, then the history's. `fileGone`: no data file is there, and the whole history
-// goes in, as it does into a file that this run created but could neither fill nor remove.
-// False when memory ran out.
-bool CollectWaitingRecords(bool fileGone, ByteBuffer* out);
+// The records that a save now would append to `file`, the data file open for reading (or
+// INVALID_HANDLE_VALUE when none is at the path), in the data file's form: those held since a
+// Clear History, then those of the history that the file has not got, as the save decides it
+// for the file found. The file is read from its start afterwards. False when memory ran out.
+bool CollectWaitingRecords(HANDLE file, ByteBuffer* out);
 
 // Takes the history's records from `first` to the last back out of the data file, where the
 // last append of this run wrote them: the file is cut back by exactly their bytes (and the line
