@@ -1,7 +1,8 @@
 # The Statistics window: the history's figures, the charts' geometry and drawing, the window.
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypicalGaps.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsWindow.cpp)
@@ -12,4 +13,5 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypicalGaps.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)

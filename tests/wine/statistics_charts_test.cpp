@@ -104,8 +104,8 @@ TEST(StatisticsCharts, GapChartMarksEachKindAndCutsGapsOfMoreThanADay) {
     Add(records, 3000, EntryKind::Smoke);
     Add(records, 60, EntryKind::Smoke);
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, 1440);
     ASSERT_GT(geometry.plot.Height(), 100);
 
@@ -135,8 +135,8 @@ TEST(StatisticsCharts, GapChartOfManyRecordsKeepsEveryColumnsKindsInSight) {
         Add(records, i % 100 == 50 ? 900 : i % 2 ? 500 : 60, i % 100 == 50 ? EntryKind::Cheat : EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_GT(records.Count(), static_cast<size_t>(geometry.plot.Width()));
     const size_t cheat = 10050; // one of the Cheat records, far above the Smoke ones
     EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(900), kCheatColour);
@@ -202,7 +202,7 @@ TEST(StatisticsCharts, NothingToShowIsSaidInWordsWithoutAxes) {
     for (const auto& c : cases) {
         Canvas canvas(620, 300);
         if (c.gapChart) {
-            DrawGapChart(canvas.Dc(), kArea, c.records, 96);
+            DrawGapChart(canvas.Dc(), kArea, c.records, kAllHistory, kToday, 96);
         } else {
             DrawDayChart(canvas.Dc(), kArea, c.records, kToday, 96);
         }
@@ -231,7 +231,7 @@ TEST(StatisticsCharts, TinyAreasDrawWithinThemAndLeaveTheDcAsItWas) {
         const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
         const HGDIOBJ brush = GetCurrentObject(dc, OBJ_BRUSH);
         SetTextColor(dc, RGB(1, 2, 3));
-        DrawGapChart(dc, area, records, 144);
+        DrawGapChart(dc, area, records, kAllHistory, kToday, 144);
         DrawDayChart(dc, area, records, kToday, 144);
         const RECT painted = {area.left, area.top, area.right > area.left ? area.right : area.left,
                               area.bottom > area.top ? area.bottom : area.top};
@@ -292,7 +292,7 @@ TEST(StatisticsCharts, AtEachDpiTheTextGrowsAndEveryLabelStaysWholeAndApart) {
             const std::string name = std::to_string(dpi) + " DPI, " + std::to_string(area96.right - area96.left) + " wide";
             Canvas canvas(area.right + 5, area.bottom + 5);
             ChartLabels gap;
-            DrawGapChart(canvas.Dc(), area, records, dpi, &gap);
+            DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, &gap);
             ExpectLabelsWhole(canvas, gap, area, name + ", gaps");
             // The legend (three kinds, the average, the cut), the scale's three and the two
             // record numbers; at the smallest size the legend's last entries make way.
@@ -323,8 +323,8 @@ TEST(StatisticsCharts, MarksAndLinesGrowWithTheDpi) {
     for (int dpi : {96, 144}) {
         const RECT area = Scaled(kArea, dpi);
         Canvas canvas(area.right + 5, area.bottom + 5);
-        DrawGapChart(canvas.Dc(), area, records, dpi);
-        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, dpi);
+        DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi);
+        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, kAllHistory, kToday, dpi);
         const int radius = ChartScale{dpi}.Px(3);
         const int x = geometry.X(0);
         const int y = geometry.Y(300);
@@ -384,8 +384,8 @@ TEST(StatisticsCharts, AnAverageAboveTheTopRunsAlongItInTheCutColour) {
         Add(records, 30, EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, kGapCutMinutes);
     // Off the plot: on its top row, in the cut's colour.
     for (size_t index : {size_t{8}, size_t{15}, size_t{22}}) {
