@@ -15,6 +15,7 @@ constexpr int kTypicalRadius = 2; // the mark of a day's or a week's typical gap
 constexpr int kLineWidth = 1;    // axes, grid lines and outlines
 constexpr int kAverageWidth = 2; // the moving average's line
 constexpr int kInset = 8;        // the legend and the sentence from the area's edge
+constexpr int kDash = 4;         // the dashes and the gaps between them of a dashed line
 
 // What a chart draws with: the DC, its scale, and the boxes of the labels written so far.
 class Chart {
@@ -22,8 +23,8 @@ public:
     // Keeps the DC as it was: whatever the chart selects or sets is undone when it ends. The
     // labels' font is made for the DPI, in the face of the DC's font unless that is still the
     // system font, which no dialog shows.
-    Chart(HDC dc, const RECT& area, int dpi, ChartLabels* labels)
-        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, out_(labels) {
+    Chart(HDC dc, const RECT& area, int dpi, const ChartColours& colours, ChartLabels* labels)
+        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, colours_(colours), out_(labels) {
         HGDIOBJ face = GetCurrentObject(dc, OBJ_FONT);
         if (face == GetStockObject(SYSTEM_FONT)) {
             face = GetStockObject(DEFAULT_GUI_FONT);
@@ -56,6 +57,7 @@ public:
     const RECT& Area() const { return area_; }
     int Px(int at96) const { return scale_.Px(at96); }
     const ChartScale& Scale() const { return scale_; }
+    const ChartColours& Colours() const { return colours_; }
     int TextHeight() const { return textHeight_; }
 
     int TextWidth(const char* text) const {
@@ -100,6 +102,7 @@ private:
     int saved_;
     RECT area_;
     ChartScale scale_;
+    ChartColours colours_;
     ChartLabels* out_;
     ChartLabels labels_;
     HFONT font_ = nullptr;
@@ -108,10 +111,10 @@ private:
 
 // Keeps all drawing inside the chart's area, and readies the DC's own pen and brush, whose
 // colours each shape sets, so that a chart creates almost no GDI objects.
-void StartDrawing(HDC dc, const RECT& area) {
+void StartDrawing(HDC dc, const RECT& area, COLORREF text) {
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kChartText);
+    SetTextColor(dc, text);
     SelectObject(dc, GetStockObject(DC_PEN));
     SelectObject(dc, GetStockObject(DC_BRUSH));
 }
@@ -142,30 +145,45 @@ void Sentence(Chart& chart, const char* text) {
     chart.Keep(bounds);
 }
 
-// Axes with a light line at half the scale and at its top, each with its label. The axes lie
-// just outside the plot: the vertical one left of it, the base line below it.
+// A horizontal line of dashes from `left` to `right`, `width` rows from `top` down. The dashes
+// keep their places from `origin` on, so that a line drawn in pieces reads as one.
+void Dashes(HDC dc, int origin, int left, int right, int top, int width, int dash, COLORREF colour) {
+    const int period = 2 * dash;
+    for (int start = origin + (left > origin ? (left - origin) / period * period : 0); start < right; start += period) {
+        const int from = start > left ? start : left;
+        const int to = start + dash < right ? start + dash : right;
+        if (from < to) {
+            Fill(dc, from, top, to, top + width, colour);
+        }
+    }
+}
+
+// Axes with a dotted line at half the scale and at its top, each with its label: a grid that
+// stays light to the eye although its colour reaches the marks' contrast. The axes lie just
+// outside the plot: the vertical one left of it, the base line below it.
 void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const char* half) {
     HDC dc = chart.Dc();
+    const ChartColours& colours = chart.Colours();
     const int line = chart.Px(kLineWidth);
-    Fill(dc, plot.left, plot.top, plot.right, plot.top + line, kChartGrid);
-    Fill(dc, plot.left, middle, plot.right, middle + line, kChartGrid);
-    Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, kChartAxis);
-    Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, kChartAxis);
+    Dashes(dc, plot.left, plot.left, plot.right, plot.top, line, line, colours.grid);
+    Dashes(dc, plot.left, plot.left, plot.right, middle, line, line, colours.grid);
+    Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, colours.axis);
+    Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, colours.axis);
     const int labelRight = plot.left - chart.Px(kLabelGap);
     LabelLeftOf(chart, labelRight, plot.top, top);
     LabelLeftOf(chart, labelRight, plot.bottom - 1, "0");
     LabelLeftOf(chart, labelRight, middle, half); // the first to go when the plot is short
 }
 
-COLORREF KindColour(int kind) {
-    static const COLORREF kColours[kGapKinds] = {kSmokeColour, kCheatColour, kBulkColour};
-    return kColours[kind];
+COLORREF KindColour(const Chart& chart, int kind) {
+    const ChartColours& colours = chart.Colours();
+    return kind == kCheatGap ? colours.cheat : kind == kBulkGap ? colours.bulk : colours.smoke;
 }
 
 // A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk.
 void Mark(const Chart& chart, int kind, int x, int y) {
     HDC dc = chart.Dc();
-    const COLORREF colour = KindColour(kind);
+    const COLORREF colour = KindColour(chart, kind);
     SetDCPenColor(dc, colour);
     SetDCBrushColor(dc, colour);
     const int r = chart.Px(kMarkRadius);
@@ -189,25 +207,28 @@ void Mark(const Chart& chart, int kind, int x, int y) {
 // its tip.
 void CutMark(const Chart& chart, int x, int tip, int base) {
     HDC dc = chart.Dc();
-    SetDCPenColor(dc, kCutColour);
-    SetDCBrushColor(dc, kCutColour);
+    SetDCPenColor(dc, chart.Colours().cut);
+    SetDCBrushColor(dc, chart.Colours().cut);
     const int half = chart.Px(3);
     const POINT arrow[] = {{x, tip}, {x + half, base}, {x - half, base}};
     Polygon(dc, arrow, 3);
 }
 
 // The legend on the chart's first line: each kind's mark, the average's line and, when a value
-// was cut, the cut mark, each with its name. An entry that does not fit is left out, with all
-// after it.
-// Shown by day or week, the typical gap's mark takes the place of the kinds'.
+// was cut, the cut mark and the dashes of an average above the scale, each with its name. An
+// entry that does not fit is left out, with all after it.
+// Shown by day or week, the typical gap's mark takes the place of the kinds': a small round
+// one in the colour of Smoke, the most common kind.
 void TypicalMark(const Chart& chart, int x, int y) {
     HDC dc = chart.Dc();
-    SetDCPenColor(dc, kSmokeColour);
-    SetDCBrushColor(dc, kSmokeColour);
+    SetDCPenColor(dc, chart.Colours().smoke);
+    SetDCBrushColor(dc, chart.Colours().smoke);
     const int r = chart.Px(kTypicalRadius);
     Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
 }
 
+// By day or week, the typical gap's mark stands in for the kinds' marks, and the average is
+// over days or weeks.
 void Legend(Chart& chart, bool cut, GapChartMode mode) {
     HDC dc = chart.Dc();
     const RECT& area = chart.Area();
@@ -219,7 +240,9 @@ void Legend(Chart& chart, bool cut, GapChartMode mode) {
     constexpr int kAverageEntry = kGapKinds + 1;
     const bool byRecord = mode == GapChartMode::kRecords;
     const bool byDay = mode == GapChartMode::kDays;
-    const char* const names[] = {"Smoke", "Cheat", "Bulk",
+    const char* const names[] = {"Smoke",
+                                 "Cheat",
+                                 "Bulk",
                                  byDay ? "Typical gap of a day" : "Typical gap of a week",
                                  byRecord ? "Average of the last 20"
                                  : byDay  ? "Average of the last 7 days"
@@ -231,7 +254,7 @@ void Legend(Chart& chart, bool cut, GapChartMode mode) {
         if (byRecord && entry == kTypicalEntry) {
             continue;
         }
-        const int sample = entry <= kTypicalEntry ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 10);
+        const int sample = entry <= kTypicalEntry ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 26);
         const int width = chart.TextWidth(names[entry]);
         if (x + sample + width > area.right - chart.Px(kInset)) {
             return;
@@ -242,9 +265,13 @@ void Legend(Chart& chart, bool cut, GapChartMode mode) {
             TypicalMark(chart, x + r, middle);
         } else if (entry == kAverageEntry) {
             const int line = chart.Px(kAverageWidth);
-            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, kAverageColour);
+            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, chart.Colours().average);
         } else {
             CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
+            const int line = chart.Px(kAverageWidth);
+            const int dashes = x + chart.Px(9);
+            Dashes(dc, dashes, dashes, dashes + chart.Px(3 * kDash), middle - line / 2, line, chart.Px(kDash),
+                   chart.Colours().cut);
         }
         x += sample;
         chart.Label(names[entry], x, top);
@@ -253,7 +280,8 @@ void Legend(Chart& chart, bool cut, GapChartMode mode) {
 }
 
 // The records' marks column by column: one mark where a column holds one record of a kind,
-// a pale bar from its lowest to its highest gap where it holds more.
+// a bar from its lowest to its highest gap where it holds more, topped by the kind's mark for
+// Cheat and Bulk, so that no kind is told from another by its colour alone.
 void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, size_t first, bool* cut) {
     HDC dc = chart.Dc();
     GapColumns columns(geometry, records, first);
@@ -272,7 +300,10 @@ void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecord
                 Mark(chart, kind, column.x, geometry.Y(shown.low));
             } else if (shown.count > 1) {
                 Fill(dc, column.x - span, geometry.Y(shown.high) - span, column.x + span + 1,
-                     geometry.Y(shown.low) + span + 1, Pale(KindColour(kind)));
+                     geometry.Y(shown.low) + span + 1, KindColour(chart, kind));
+                if (kind != kSmokeGap) {
+                    Mark(chart, kind, column.x, geometry.Y(shown.high));
+                }
             }
         }
         if (column.cut && column.x - lastCutMark > 2 * r) {
@@ -283,50 +314,76 @@ void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecord
     }
 }
 
-// One stretch of the average's line. Where the average is above the scale's top it runs along
-// the top row in the colour of the cut, so that the line never seems to sit on a value it has
-// left: the change of colour shows where it leaves the plot and where it comes back.
-void Stroke(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY) {
-    SelectObject(dc, pen);
-    MoveToEx(dc, fromX, fromY, nullptr);
-    LineTo(dc, toX, toY);
-}
+// The average's line, stretch by stretch. Where the average is above the scale's top it runs
+// along the top row in dashes of the cut's colour, so that the line never seems to sit on a
+// value it has left: the dashes show where it leaves the plot and where it comes back.
+class AverageLine {
+public:
+    AverageLine(const Chart& chart, const GapGeometry& geometry)
+        : chart_(chart), geometry_(geometry), width_(chart.Px(kAverageWidth)),
+          pen_(CreatePen(PS_SOLID, width_, chart.Colours().average)) {
+        previous_ = SelectObject(chart.Dc(), pen_);
+    }
+    ~AverageLine() {
+        SelectObject(chart_.Dc(), previous_);
+        DeleteObject(pen_);
+    }
+    AverageLine(const AverageLine&) = delete;
+    AverageLine& operator=(const AverageLine&) = delete;
 
-void AverageSegment(HDC dc, const GapGeometry& geometry, int x0, double a0, int x1, double a1, HPEN inside,
-                    HPEN above) {
-    const int top = geometry.plot.top;
-    const bool above0 = geometry.Above(a0);
-    const bool above1 = geometry.Above(a1);
-    if (above0 == above1) {
-        Stroke(dc, above0 ? above : inside, x0, geometry.Y(a0), x1, geometry.Y(a1));
-        return;
+    // The stretch from the average a0 at column x0 to a1 at x1.
+    void Segment(int x0, double a0, int x1, double a1) {
+        const bool above0 = geometry_.Above(a0);
+        const bool above1 = geometry_.Above(a1);
+        if (above0 && above1) {
+            Above(x0, x1);
+            return;
+        }
+        if (!above0 && !above1) {
+            Inside(x0, geometry_.Y(a0), x1, geometry_.Y(a1));
+            return;
+        }
+        // Where the line crosses the top, on the way out or back in.
+        const double share = (geometry_.scaleTop - a0) / (a1 - a0);
+        const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
+        if (above0) {
+            Above(x0, cross);
+            Inside(cross, geometry_.plot.top, x1, geometry_.Y(a1));
+        } else {
+            Inside(x0, geometry_.Y(a0), cross, geometry_.plot.top);
+            Above(cross, x1);
+        }
     }
-    // Where the line crosses the top, on the way out or back in.
-    const double share = (geometry.scaleTop - a0) / (a1 - a0);
-    const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
-    if (above0) {
-        Stroke(dc, above, x0, top, cross, top);
-        Stroke(dc, inside, cross, top, x1, geometry.Y(a1));
-    } else {
-        Stroke(dc, inside, x0, geometry.Y(a0), cross, top);
-        Stroke(dc, above, cross, top, x1, top);
+
+private:
+    void Inside(int fromX, int fromY, int toX, int toY) {
+        MoveToEx(chart_.Dc(), fromX, fromY, nullptr);
+        LineTo(chart_.Dc(), toX, toY);
     }
-}
+    // The dashes cover the rows that the solid line's pen covers on the top row.
+    void Above(int fromX, int toX) {
+        Dashes(chart_.Dc(), geometry_.plot.left, fromX, toX + 1, geometry_.plot.top - width_ / 2, width_,
+               chart_.Px(kDash), chart_.Colours().cut);
+    }
+
+    const Chart& chart_;
+    const GapGeometry& geometry_;
+    int width_;
+    HPEN pen_;
+    HGDIOBJ previous_;
+};
 
 // The average's line through the records' columns, or through the days or weeks that have an
 // average; it breaks where a stretch of days has none.
-void AverageLine(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
+void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
                  const GapSeries& series) {
-    HDC dc = chart.Dc();
-    HPEN inside = CreatePen(PS_SOLID, chart.Px(kAverageWidth), kAverageColour);
-    HPEN above = CreatePen(PS_SOLID, chart.Px(kAverageWidth), kCutColour);
-    const HGDIOBJ previous = SelectObject(dc, inside);
+    AverageLine line(chart, geometry);
     bool joined = false;
     int lastX = 0;
     double lastAverage = 0;
     auto point = [&](bool has, int x, double average) {
         if (has && joined) {
-            AverageSegment(dc, geometry, lastX, lastAverage, x, average, inside, above);
+            line.Segment(lastX, lastAverage, x, average);
         }
         joined = has;
         lastX = x;
@@ -343,9 +400,6 @@ void AverageLine(const Chart& chart, const GapGeometry& geometry, const HistoryR
             point(series.At(i).hasAverage, geometry.X(i), series.At(i).average);
         }
     }
-    SelectObject(dc, previous);
-    DeleteObject(inside);
-    DeleteObject(above);
 }
 
 // Each day's or week's typical gap, where it has one; one above the scale's top is cut.
@@ -452,8 +506,9 @@ void DayLabels(Chart& chart, const DayGeometry& geometry, int32_t today) {
 
 // Fills the area with the background and draws nothing else when it is empty.
 void StartChart(Chart& chart) {
-    StartDrawing(chart.Dc(), chart.Area());
-    Fill(chart.Dc(), chart.Area().left, chart.Area().top, chart.Area().right, chart.Area().bottom, kChartBackground);
+    StartDrawing(chart.Dc(), chart.Area(), chart.Colours().text);
+    Fill(chart.Dc(), chart.Area().left, chart.Area().top, chart.Area().right, chart.Area().bottom,
+         chart.Colours().background);
 }
 
 // False for an area of no size, where nothing is drawn and no label is placed.
@@ -471,7 +526,7 @@ bool HasRoom(const RECT& area, ChartLabels* labels) {
 
 GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period,
                              int32_t today, int dpi, GapChartMode* mode) {
-    const Chart chart(dc, area, dpi, nullptr);
+    const Chart chart(dc, area, dpi, ChartColours{}, nullptr);
     const GapSeries series(records, period, today, GapColumnsOf(chart));
     if (mode) {
         *mode = series.Mode();
@@ -480,18 +535,18 @@ GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& rec
 }
 
 DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi) {
-    const Chart chart(dc, area, dpi, nullptr);
+    const Chart chart(dc, area, dpi, ChartColours{}, nullptr);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
     return MeasureDayChart(chart, counts);
 }
 
 void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period, int32_t today, int dpi,
-                  ChartLabels* labels) {
+                  const ChartColours& colours, ChartLabels* labels) {
     if (!HasRoom(area, labels)) {
         return;
     }
-    Chart chart(dc, area, dpi, labels);
+    Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
     const GapSeries series(records, period, today, GapColumnsOf(chart));
     if (const char* nothing = GapChartNothingText(records, series, period)) {
@@ -513,17 +568,17 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     } else {
         TypicalPoints(chart, geometry, series, &cut);
     }
-    AverageLine(chart, geometry, records, series);
+    DrawAverage(chart, geometry, records, series);
     Legend(chart, cut, series.Mode());
     GapAxisLabels(chart, geometry, records, series, today);
 }
 
 void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi,
-                  ChartLabels* labels) {
+                  const ChartColours& colours, ChartLabels* labels) {
     if (!HasRoom(area, labels)) {
         return;
     }
-    Chart chart(dc, area, dpi, labels);
+    Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
@@ -541,17 +596,18 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     std::snprintf(half, sizeof half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
     Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
     const int line = chart.Px(kLineWidth);
+    const COLORREF colour = chart.Colours().bar;
     for (int index = 0; index < kChartDays; ++index) {
         const PixelBox bar = geometry.Bar(index, counts[index]);
         if (counts[index] > 0) {
-            Fill(dc, bar.left, bar.top, bar.right, bar.bottom, kBarColour);
+            Fill(dc, bar.left, bar.top, bar.right, bar.bottom, colour);
         } else {
             // An empty bar: its outline on the base line, so that the day is seen to be there.
             const int outline = bar.bottom - geometry.emptyMark;
-            Fill(dc, bar.left, outline, bar.right, outline + line, kBarColour);
-            Fill(dc, bar.left, bar.bottom - line, bar.right, bar.bottom, kBarColour);
-            Fill(dc, bar.left, outline, bar.left + line, bar.bottom, kBarColour);
-            Fill(dc, bar.right - line, outline, bar.right, bar.bottom, kBarColour);
+            Fill(dc, bar.left, outline, bar.right, outline + line, colour);
+            Fill(dc, bar.left, bar.bottom - line, bar.right, bar.bottom, colour);
+            Fill(dc, bar.left, outline, bar.left + line, bar.bottom, colour);
+            Fill(dc, bar.right - line, outline, bar.right, bar.bottom, colour);
         }
     }
     DayLabels(chart, geometry, today);

@@ -12,6 +12,7 @@
 #include "shell/LocalClock.h"
 #include "shell/ResizeLayout.h"
 #include "shell/ShellState.h"
+#include "stats/ChartScheme.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsState.h"
@@ -46,11 +47,12 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
     const int dpi = WindowDpi(chart);
+    const ChartColours colours = SystemChartColours();
     const StatisticsView& view = g_statistics.statistics;
     if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
-        DrawGapChart(dc, area, g_history.history, view.period, view.today, dpi);
+        DrawGapChart(dc, area, g_history.history, view.period, view.today, dpi, colours);
     } else {
-        DrawDayChart(dc, area, g_history.history, view.today, dpi);
+        DrawDayChart(dc, area, g_history.history, view.today, dpi, colours);
     }
 }
 
@@ -250,6 +252,12 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         if (window == g_statistics.statistics.window && wParam != SIZE_MINIMIZED) {
             FollowSize(window, LOWORD(lParam), HIWORD(lParam));
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // The colours, or high contrast, changed: the charts take the new ones as they paint.
+        InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
+        InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
         break;
     case WM_COMMAND:
         // OK, Enter and Escape; the caption's close button arrives as IDCANCEL too.

@@ -13,14 +13,15 @@ inline constexpr uint32_t kMinuteMs = 60000;
 struct CounterClock {
     uint64_t lastReadMs = 0;  // the clock when it was last read
     uint64_t countedMs = 0;   // milliseconds counted since the counter was set to 0
-    // After a catch-up the timer is set to fall at the clock's next whole minute; until a tick
-    // falls there, ticks add only what the clock counted.
+    // The timer was set to fall once at the clock's next whole minute, and needs its plain
+    // period back when it does.
     bool realigning = false;
 };
 
-// The counter was set to 0 with the clock reading `nowMs` (and the timer restarted with its
-// full period).
+// The counter was set to 0 with the clock reading `nowMs`. The timer is left as it is (Bulk
+// Smoke does not touch it); a press that restarts it with the plain period says so too.
 void RestartCounting(CounterClock* clock, uint64_t nowMs);
+inline void PlainPeriodRestarted(CounterClock* clock) { clock->realigning = false; }
 // The counter was set to `counter` with the clock reading `nowMs`, `intoMinuteMs` into the
 // counter's present minute (so that the timer's ticks stay in step with it): the clock counts
 // on from those minutes, and a catch-up after a resume adds only what comes after them.
@@ -36,10 +37,10 @@ struct ClockStep {
 };
 
 // The counter after the clock reads `nowMs`, at a `tick` of the minute timer or at a catch-up
-// after a resume, never above the ceiling and never going back. A tick in step with the clock
-// adds its minute. A resume, or a tick that finds the clock further on, takes the whole
-// minutes that the clock counted and sets the timer to fall at the clock's next whole minute,
-// so that no later tick adds a minute that the clock has not counted.
+// after a resume: the whole minutes that the clock counted (a tick up to a second early counts
+// its minute), never above the ceiling and never going back. A tick that is not on the clock's
+// whole minute, and every resume, set the timer to fall at the clock's next whole minute; the
+// tick that falls there gives the timer its plain period back.
 ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling);
 
 // The 32-bit millisecond count of a system without the 64-bit one wraps every 49.7 days;

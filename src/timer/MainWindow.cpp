@@ -29,6 +29,9 @@ namespace {
 // Starts the minute timer; a program that cannot count minutes has no purpose, so a refusal
 // ends it through the normal shut-down.
 void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
+    if (periodMs == kMinuteMs) {
+        PlainPeriodRestarted(&g_timer.counterClock);
+    }
     if (!StartMinuteTimer(window, periodMs)) {
         MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);

@@ -56,7 +56,7 @@ public:
     explicit QuellarRun(const std::string& bytes) {
         file_ = qt::UseFreshDocuments() + "\\[velloran]QuellarData\\Quellar.dta";
         EXPECT_TRUE(qt::WriteFileBytes(file_, bytes));
-        EXPECT_TRUE(quellar_.Start());
+        EXPECT_TRUE(quellar_.Start(qt::SteppedQuellar()));
         Settle();
     }
     HWND Main() { return quellar_.MainWindow(); }
@@ -79,6 +79,7 @@ public:
     }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) {
+            clock_.Add(60000);
             Send(WM_TIMER, 0, 0);
         }
     }
@@ -88,6 +89,7 @@ public:
 
 private:
     std::string file_;
+    qt::SteppedClock clock_; // a minute on for each tick; before the process, which reads it
     qt::QuellarProcess quellar_;
 };
 
@@ -149,7 +151,8 @@ TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
         run.Command(ID_UNDO);
         EXPECT_EQ(run.List().size(), 2u);
         EXPECT_EQ(run.File(), start);
-        EXPECT_TRUE(CounterIs(run.Text(IDC_STATUS), 300)) << run.Text(IDC_STATUS);
+        // The counter before the press, and the two minutes since.
+        EXPECT_TRUE(CounterIs(run.Text(IDC_STATUS), 302)) << run.Text(IDC_STATUS);
         EXPECT_TRUE(run.Enabled(IDC_SMOKE));
     }
     EXPECT_EQ(seen[1], seen[0]);

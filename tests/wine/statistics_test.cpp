@@ -29,15 +29,17 @@ struct Drawing {
     RECT area;
     size_t records;
     int32_t today;
-    ChartPeriod period; // the gap chart's
+    COLORREF background; // of the colours it was given
+    ChartPeriod period;  // the gap chart's
 };
 std::vector<Drawing> g_drawings;
 
 COLORREF ColourFor(size_t records) { return RGB(200, static_cast<BYTE>(records * 20), 40); }
 
-void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int32_t today,
-          ChartPeriod period = kAllHistory) {
-    Drawing drawing = {gap, GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count(), today, period};
+void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, const ChartColours& colours,
+          int32_t today, ChartPeriod period = kAllHistory) {
+    Drawing drawing = {gap,   GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count(), today, colours.background,
+                       period};
     BITMAP bitmap = {};
     if (GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bitmap, &bitmap)) {
         drawing.bitmap = {bitmap.bmWidth, bitmap.bmHeight};
@@ -51,11 +53,12 @@ void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int
 } // namespace
 
 void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period, int32_t today, int,
-                  ChartLabels*) {
-    Draw(true, dc, area, records, today, period);
+                  const ChartColours& colours, ChartLabels*) {
+    Draw(true, dc, area, records, colours, today, period);
 }
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int, ChartLabels*) {
-    Draw(false, dc, area, records, today);
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int,
+                  const ChartColours& colours, ChartLabels*) {
+    Draw(false, dc, area, records, colours, today);
 }
 
 namespace {
@@ -274,6 +277,36 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryAndTheIntervalOncePerChange
 
 // Left open over midnight, the window moves on to the new day at the next minute, and not
 // before: the minutes within a day change nothing.
+TEST_F(StatisticsTest, RepaintsTheChartsInTheSystemsColoursWhenTheyChange) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    Paint(stats);
+    const auto drawnOnBlack = [] {
+        int charts = 0;
+        for (const Drawing& d : g_drawings) {
+            charts += d.background == RGB(0, 0, 0);
+        }
+        return charts;
+    };
+    // A black window colour, as a dark scheme sets it.
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF black[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    ASSERT_TRUE(SetSysColors(2, elements, black));
+    g_drawings.clear();
+    Paint(stats);
+    EXPECT_EQ(drawnOnBlack(), 0) << "nothing repainted before the system says so";
+    // The system's word that colours or high contrast changed: both charts repaint in the
+    // colours of now.
+    for (UINT message : {UINT{WM_SYSCOLORCHANGE}, UINT{WM_SETTINGCHANGE}}) {
+        g_drawings.clear();
+        SendMessageA(stats, message, message == WM_SETTINGCHANGE ? SPI_SETHIGHCONTRAST : 0, 0);
+        Paint(stats);
+        EXPECT_EQ(drawnOnBlack(), 2) << message;
+    }
+    ASSERT_TRUE(SetSysColors(2, elements, before));
+}
+
 TEST_F(StatisticsTest, MovesOnToTheNextDayAtTheFirstMinuteAfterMidnight) {
     AddHistoryEntry(window, EntryKind::Smoke, 42, false, qt::kFixedTime);
     HWND stats = Open();

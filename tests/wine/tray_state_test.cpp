@@ -14,18 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "FixedClock.h"
 #include "Harness.h"
 #include "app/AppState.h"
 #include "app/MessageLoop.h"
 #include "res/resource.h"
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
-#include "timer/UptimeClock.h"
 
 namespace {
 
 constexpr uint64_t kMinute = 60000;
-uint64_t g_clockMs = 0;
+uint64_t& g_clockMs = qt::g_uptimeMs; // the clock that the counter follows
 
 struct ShellCall {
     DWORD action;
@@ -74,8 +74,6 @@ BOOL Answer(DWORD action, const TrayIconRecord& record) {
 }
 
 } // namespace
-
-uint64_t UptimeMilliseconds() { return g_clockMs; }
 
 // The shell's DPI, as the test sets it.
 int g_shellDpi = 96;
@@ -507,7 +505,7 @@ TEST_F(TrayStateTest, CounterCatchesUpWithTheClockAndNeverGoesBack) {
         SCOPED_TRACE(step.what);
         g_clockMs = static_cast<uint64_t>(static_cast<int64_t>(g_clockMs) + step.moveMs);
         if (step.tick) {
-            qt::Tick(window);
+            qt::TimerMessage(window);
         } else {
             Resume();
         }

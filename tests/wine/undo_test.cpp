@@ -21,17 +21,14 @@
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
 #include "timer/MainControls.h"
-#include "timer/UptimeClock.h"
 
 namespace {
 
 constexpr uint64_t kMinute = 60000;
-uint64_t g_clockMs = 0;
+uint64_t& g_clockMs = qt::g_uptimeMs; // the clock that the counter follows
 int g_balloons = 0;
 
 } // namespace
-
-uint64_t UptimeMilliseconds() { return g_clockMs; }
 
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
     if ((record->uFlags & NIF_INFO) != 0) {
@@ -140,10 +137,7 @@ protected:
 
     // Minutes pass: the clock moves on and the timer ticks.
     void Minutes(int count) {
-        for (int i = 0; i < count; ++i) {
-            g_clockMs += kMinute;
-            qt::Tick(window);
-        }
+        qt::Tick(window, count);
     }
     // A menu command as a chosen menu item sends it.
     void Choose(int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
@@ -320,7 +314,7 @@ TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
     const Seen late = Now();
     Choose(ID_UNDO);
     EXPECT_EQ(Now(), late);
-    qt::Tick(window);
+    qt::TimerMessage(window);
     EXPECT_EQ(UndoItem(), "Undo (greyed)");
 
     Bulk("2");

@@ -113,6 +113,28 @@ std::string ExeFolder() {
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
+std::string SteppedQuellar() { return ExeFolder() + "\\stepped\\Quellar.exe"; }
+
+SteppedClock::SteppedClock() {
+    const std::string name = "QuellarTestClock" + std::to_string(GetCurrentProcessId());
+    block_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ULONGLONG), name.c_str());
+    view_ = block_ != nullptr ? MapViewOfFile(block_, FILE_MAP_WRITE, 0, 0, sizeof(ULONGLONG)) : nullptr;
+    static ULONGLONG nowhere = 0;
+    added_ = view_ != nullptr ? static_cast<volatile ULONGLONG*>(view_) : &nowhere;
+    EXPECT_NE(view_, nullptr) << "no shared block for the test's clock";
+    SetEnvironmentVariableA("QUELLAR_TEST_CLOCK", name.c_str());
+}
+
+SteppedClock::~SteppedClock() {
+    SetEnvironmentVariableA("QUELLAR_TEST_CLOCK", nullptr);
+    if (view_ != nullptr) {
+        UnmapViewOfFile(view_);
+    }
+    if (block_ != nullptr) {
+        CloseHandle(block_);
+    }
+}
+
 std::string RemoteText(HWND window) {
     char text[4096] = {};
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);

@@ -1,6 +1,8 @@
 // Test harness for the in-process Wine tests.
 #include "Harness.h"
 
+#include "FixedClock.h"
+
 #include <cstdlib>
 
 #include <commctrl.h>
@@ -302,8 +304,16 @@ std::string MainWindowFixture::States() const {
 
 void Tick(HWND window, int count) {
     for (int i = 0; i < count; ++i) {
-        SendMessageA(window, WM_TIMER, 0, 0);
+        g_uptimeMs += 60000;
+        TimerMessage(window);
     }
+}
+
+void TimerMessage(HWND window) { SendMessageA(window, WM_TIMER, 0, 0); }
+
+void SetCounter(uint32_t minutes) {
+    g_app.minutesElapsed = minutes;
+    StartCountingFrom(&g_app.counterClock, g_uptimeMs, minutes, 0);
 }
 
 void Press(HWND dialog, int id) {
