@@ -332,6 +332,67 @@ TEST_F(StatisticsTest, MovesOnToTheNextDayAtTheFirstMinuteAfterMidnight) {
     }
 }
 
+// The period list: reached by Tab and by the access key of the label right before it (which
+// names it for a screen reader), changed by the arrow keys; the gap chart follows at once, and
+// the period stays chosen while the program runs.
+TEST_F(StatisticsTest, ThePeriodIsChosenFromTheKeyboardAndKeptWhileTheProgramRuns) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    HWND list = GetDlgItem(stats, IDC_GAP_PERIOD);
+    HWND ok = GetDlgItem(stats, IDOK);
+    std::vector<std::string> items;
+    for (LRESULT i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = {};
+        SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Last 30 days", "Last 90 days", "Last year", "All"}));
+    EXPECT_EQ(qt::Text(list), "All") << "the whole history at first";
+    EXPECT_EQ(qt::Text(GetWindow(list, GW_HWNDPREV)), "&Period:");
+    EXPECT_EQ(GetNextDlgTabItem(stats, ok, FALSE), list);
+    EXPECT_EQ(GetNextDlgTabItem(stats, list, FALSE), ok);
+
+    // Keys as the message loop hands them to the window: the dialog manager's, else the
+    // control's own.
+    auto key = [](HWND to, UINT message, WPARAM code, LPARAM flags) {
+        MSG msg = {to, message, code, flags, 0, {}};
+        if (!IsStatisticsMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
+    SetFocus(ok);
+    key(ok, WM_SYSCHAR, 'p', 1 << 29); // Alt+P
+    EXPECT_EQ(GetFocus(), list);
+    Paint(stats);
+    g_drawings.clear();
+    const struct {
+        WORD key;
+        ChartPeriod period;
+    } presses[] = {{VK_UP, kLastYear}, {VK_UP, kLast90Days}, {VK_HOME, kLast30Days}, {VK_DOWN, kLast90Days},
+                   {VK_END, kAllHistory}, {VK_UP, kLastYear}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(PeriodName(press.period));
+        key(list, WM_KEYDOWN, press.key, 1);
+        EXPECT_EQ(g_app.statistics.period, press.period);
+        EXPECT_EQ(qt::Text(list), PeriodName(press.period));
+        Paint(stats);
+        ASSERT_EQ(g_drawings.size(), 1u) << "the gap chart alone is drawn again";
+        EXPECT_TRUE(g_drawings[0].gap);
+        EXPECT_EQ(g_drawings[0].period, press.period);
+        g_drawings.clear();
+    }
+
+    DestroyWindow(stats);
+    stats = Open();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(qt::ControlText(stats, IDC_GAP_PERIOD), "Last year");
+    Paint(stats);
+    ASSERT_FALSE(g_drawings.empty());
+    EXPECT_EQ(g_drawings[0].period, kLastYear);
+    g_app.statistics.period = kAllHistory;
+}
+
 TEST_F(StatisticsTest, ClosesByItsButtonsAndKeysAndWithTheMainWindow) {
     auto keyTo = [](HWND target, WORD key) {
         MSG msg = {target, WM_KEYDOWN, key, 1, 0, {}};
