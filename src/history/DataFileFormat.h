@@ -163,6 +163,12 @@ struct AppendPlan {
 // the next load reports it and backs it up.
 AppendPlan PlanAppend(ByteSource file);
 
+// After the reader reached the end of a file that loads: the final record that it dropped only
+// because its kind line ran into the end (a final Ctrl-Z aside), which the next append
+// completes with `lineEnd` after the tail's first `length` bytes. False when the tail is no
+// such record, or there is none.
+bool ReadTailRecord(const DataFileReader& reader, DataRecord* record, const char** lineEnd, int* length);
+
 // The data file's end as this run's load or last append left it: its length, its last write
 // time and its last bytes.
 struct DataFileMark {

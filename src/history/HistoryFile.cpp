@@ -14,25 +14,24 @@
 #include "res/resource.h"
 #include "shell/Explorer.h"
 #include "shell/LocalClock.h"
+#include "shell/WideText.h"
 
 namespace {
 
 constexpr char kUnknownModified[] = "Last (Read) Data Modified Time: UNKNOWN";
 
-void Warn(HWND window, const char* text) {
-    MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
-}
+// The texts are UTF-8, so that a path in them shows whatever the code page.
+void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
 
-bool Ask(HWND window, const char* text) {
-    return MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
-}
+bool Ask(HWND window, const char* text) { return ShowMessage(window, text, MB_ICONWARNING | MB_YESNO) == IDYES; }
 
-// A path that does not fit its buffer is treated as a file that cannot be opened.
+// A path longer than Windows allows fails as Windows fails it.
 HANDLE OpenForReading(const DataPath& path, DWORD flags) {
     if (!path.fits) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
-    return CreateFileA(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+    return CreateFileW(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
 int ReadFromFile(void* context, char* buffer, int capacity) {
@@ -47,10 +46,10 @@ int ReadFromFile(void* context, char* buffer, int capacity) {
 // kill or a failure leaves the old copy or the new one, never a part of either. A part that
 // could not be built or moved goes.
 bool PutInPlace(const DataPath& part, const DataPath& target, bool built) {
-    if (built && MoveFileExA(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (built && MoveFileExW(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
-    DeleteFileA(part.text);
+    DeleteFileW(part.text);
     return false;
 }
 
@@ -60,11 +59,20 @@ void HandleCorruption(HWND window, RecordStatus status) {
     const DataPath file = DataFilePath();
     const DataPath backup = BackupFilePath();
     const DataPath part = ComposePartPath(backup);
-    if (file.fits && part.fits) {
-        PutInPlace(part, backup, CopyFileA(file.text, part.text, FALSE) != FALSE);
+    const bool copied = file.fits && part.fits && PutInPlace(part, backup, CopyFileW(file.text, part.text, FALSE) != FALSE);
+    const char* corrupted = status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
+                                                              : "ERROR - history data corrupted [structure].";
+    if (copied) {
+        Warn(window, corrupted);
+    } else {
+        // The user is told that no copy shows what the load found, and why when the path is the reason.
+        DataPath named = backup;
+        named.fits = backup.fits && part.fits;
+        char text[sizeof(Utf8Path) + 160];
+        std::snprintf(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(named.text).text,
+                      TooLongNote(named));
+        Warn(window, text);
     }
-    Warn(window, status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
-                                                   : "ERROR - history data corrupted [structure].");
     ClearHistoryList(window);
 }
 
@@ -89,7 +97,7 @@ void ShowModifiedTime(HWND window) {
 void CreateDataFolder() {
     const DataPath folder = DataFolderPath();
     if (folder.fits) {
-        CreateDirectoryA(folder.text, nullptr); // usually there already; other failures show at the open
+        CreateDirectoryW(folder.text, nullptr); // usually there already; other failures show at the open
     }
 }
 
@@ -222,11 +230,11 @@ bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
     }
     std::memcpy(bytes + header + length, "\r\n", 2);
     // The earlier cuts are copied first; there are none when the file is not there yet.
-    const bool earlier = CopyFileA(cuts.text, part.text, FALSE) != FALSE;
+    const bool earlier = CopyFileW(cuts.text, part.text, FALSE) != FALSE;
     if (!earlier && GetLastError() != ERROR_FILE_NOT_FOUND) {
         return false;
     }
-    HANDLE copy = CreateFileA(part.text, GENERIC_READ | GENERIC_WRITE, 0, nullptr, earlier ? OPEN_EXISTING : CREATE_ALWAYS,
+    HANDLE copy = CreateFileW(part.text, GENERIC_READ | GENERIC_WRITE, 0, nullptr, earlier ? OPEN_EXISTING : CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (copy == INVALID_HANDLE_VALUE) {
         return false;
@@ -244,7 +252,11 @@ bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERRO
 
 // Opens the data file to append to it: others may read it meanwhile, but not write.
 HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
-    return CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+    if (!path.fits) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -360,7 +372,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     if (!ok) {
         // A file made by this append holds nothing of the user's: it goes, and while it cannot,
         // the whole history stays owed to it.
-        if (created && !DeleteFileA(path.text)) {
+        if (created && !DeleteFileW(path.text)) {
             g_history.wholeHistoryOwed = true;
         }
         return AppendResult::WriteFailed;
@@ -385,11 +397,10 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
 // selected in the documents folder.
 void ExploreTo(const DataPath& path) {
-    StartExplorer("/select,\"%s\"", path.text);
-    char folder[kPathBufferSize];
-    std::memcpy(folder, path.text, sizeof folder);
-    PathRemoveFileSpecA(folder);
-    StartExplorer("/select,\"%s\"", folder);
+    StartExplorer("/select,", path.text);
+    DataPath folder = path;
+    PathRemoveFileSpecW(folder.text);
+    StartExplorer("/select,", folder.text);
 }
 
 } // namespace
@@ -398,7 +409,16 @@ void LoadHistory(HWND window) {
     if (!EnsureDocumentsFolder(window)) {
         return;
     }
-    HANDLE file = OpenForReading(DataFilePath(), FILE_FLAG_SEQUENTIAL_SCAN);
+    const DataPath path = DataFilePath();
+    HANDLE file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (file == INVALID_HANDLE_VALUE && !path.fits) {
+        // Not the first start that the message below means: the file cannot be reached at all.
+        char text[sizeof(Utf8Path) + 160];
+        std::snprintf(text, sizeof text, "ERROR - could not open history data file '%s'.%s", Utf8Of(path.text).text,
+                      TooLongNote(path));
+        Warn(window, text);
+        return;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         Warn(window, "ERROR - could not open history data file.");
         return;
@@ -409,11 +429,21 @@ void LoadHistory(HWND window) {
     DataRecord record;
     RecordStatus status;
     const HistoryBatch batch = BeginHistoryBatch(window);
+    DataRecord newest = {};
+    bool any = false;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
         AddHistoryBatchEntry(batch, record.kind, record.minutes, true, record.time);
+        newest = record;
+        any = true;
     }
     EndHistoryBatch(batch);
+    const char* lineEnd = nullptr;
+    int tailLength = 0;
+    if (status == RecordStatus::End && ReadTailRecord(reader, &record, &lineEnd, &tailLength)) {
+        newest = record; // the last record, still without its line end
+        any = true;
+    }
     if (status == RecordStatus::End && reader.RecordsEnd() == reader.Offset()) {
         MarkEndOf(file, reader.Offset()); // appends can go straight on at the end
     }
@@ -423,10 +453,13 @@ void LoadHistory(HWND window) {
         return;
     }
     g_history.savedRowCount = g_history.history.Count();
+    g_history.newestInFile = any;
+    g_history.newestRecord = newest;
 
     int32_t interval = 0;
     if (average.Interval(g_history.intervalCeiling, &interval)) {
         g_history.defaultInterval = interval;
+        g_history.startingIntervalSet = true;
         char text[kNumberBufferSize];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
         SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
@@ -445,7 +478,7 @@ namespace {
 void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
     const bool mayAsk = final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown;
-    char question[kPathBufferSize + 160];
+    char question[sizeof(Utf8Path) + 240];
     for (;;) {
         const AppendResult result = AppendPending(window, path);
         if (result == AppendResult::Done) {
@@ -459,18 +492,23 @@ void Save(HWND window, bool final) {
         g_history.saveFailureShown = true;
         // The file named is the one that failed: the data file, or the cuts file.
         const bool cuts = result == AppendResult::CutsFailed;
-        const DataPath failed = cuts ? CutsFilePath() : path;
+        DataPath failed = cuts ? CutsFilePath() : path;
+        if (cuts) {
+            failed.fits = failed.fits && ComposePartPath(failed).fits; // the cut goes through its copy
+        }
+        const Utf8Path named = Utf8Of(failed.text);
         const unsigned asked = cuts ? 2u : 1u;
-        if (result != AppendResult::WriteFailed && (g_history.exploreAsked & asked) == 0) {
+        // Explorer cannot show a path that is too long either.
+        if (result != AppendResult::WriteFailed && failed.fits && (g_history.exploreAsked & asked) == 0) {
             g_history.exploreAsked |= asked;
             std::snprintf(question, sizeof question,
-                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", failed.text);
+                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", named.text);
             if (Ask(window, question)) {
                 ExploreTo(failed);
             }
         }
-        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.\n\nRetry?\n\n%s",
-                      failed.text,
+        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\nRetry?\n\n%s",
+                      named.text, TooLongNote(failed),
                       final ? "[WARNING: Data may be lost if this problem is not resolved]"
                             : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
         if (!Ask(window, question)) {
@@ -535,7 +573,7 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
         return TakeBackResult::Failed;
     }
     // Held against other writers from the check to the cut, so that nothing comes in between.
-    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return IsGone(GetLastError()) ? TakeBackResult::Changed : TakeBackResult::Failed;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/HistoryRecords.h"
+#include "common/PathText.h"
 #include "common/Product.h"
 #include "history/DataFileFormat.h"
 
@@ -25,7 +26,7 @@ struct HistoryState {
     int32_t nextEntryNumber = 1;        // number of the next history row
     size_t insertedRecords = 0;         // records put in before newer ones (a last record that an append completed)
     int selectedRow = -1;               // the row that the list was last told to select (it may have changed since)
-    char documentsPath[kPathBufferSize] = {}; // the user's documents folder
+    PathChar documentsPath[kLongestPath + 1] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
     size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
     ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
@@ -35,6 +36,12 @@ struct HistoryState {
     unsigned exploreAsked = 0;          // Explore was asked since the last good save: bit 0 the data file, bit 1 the cuts file
     bool wholeHistoryOwed = false;      // a data file that this run created could not be filled, nor removed
     bool finalSaveDeclined = false;     // the user gave up a save at the program's end: later ones ask nothing
+    // What the load found for a start to go on from: whether the long gaps set the starting
+    // interval, and the newest record in the file (a last one that lacks only its line end
+    // included: the next append completes it).
+    bool startingIntervalSet = false;
+    bool newestInFile = false;
+    DataRecord newestRecord = {};
     void (*changed)() = nullptr;        // told after every change of the records (the Statistics window follows)
 };
 

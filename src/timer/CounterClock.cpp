@@ -21,13 +21,20 @@ void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, ui
     clock->countedMs = static_cast<uint64_t>(counter) * kMinuteMs + intoMinuteMs % kMinuteMs;
 }
 
-uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling) {
-    if (!HasTime(newest) || !HasTime(now)) {
-        return 0;
+StartFrom StartFromHistory(bool intervalSet, int32_t interval, bool hasNewest, const RecordTime& newest,
+                           EntryKind newestKind, const RecordTime& now, int32_t intervalCeiling) {
+    const StartFrom asAlways = {0, StartButtons::Start};
+    if (!intervalSet || !hasNewest || !HasTime(newest) || !HasTime(now)) {
+        return asAlways;
     }
     const int64_t minutes = MinutesBetween(newest, now);
-    const int64_t ceiling = intervalCeiling > 0 ? intervalCeiling : 0;
-    return static_cast<uint32_t>(minutes < 0 ? 0 : minutes < ceiling ? minutes : ceiling);
+    if (minutes < 0 || minutes >= intervalCeiling || IntervalHasPassed(interval, static_cast<uint32_t>(minutes))) {
+        return asAlways;
+    }
+    const StartButtons buttons = newestKind == EntryKind::Smoke   ? StartButtons::AfterSmoke
+                                 : newestKind == EntryKind::Cheat ? StartButtons::AfterCheat
+                                                                  : StartButtons::Start;
+    return {static_cast<uint32_t>(minutes), buttons};
 }
 
 ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling) {

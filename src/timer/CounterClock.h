@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/EntryKind.h"
 #include "common/RecordTime.h"
 
 // The minute timer's period while its ticks fall on the clock's whole minutes.
@@ -27,9 +28,21 @@ inline void PlainPeriodRestarted(CounterClock* clock) { clock->realigning = fals
 // on from those minutes, and a catch-up after a resume adds only what comes after them.
 void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs);
 
-// The counter at start-up: the whole minutes from the newest record's time to `now`, at most
-// the ceiling; 0 when either has no time, or for a record time in the future.
-uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling);
+// How a start goes on from the history. While the load set a starting interval and the wait
+// that the file's newest record began has not ended (its whole UTC minutes to now, G, have not
+// passed that interval, as the due test counts), the wait goes on: the counter starts at G and
+// the buttons are as that record's press left them (after Smoke!, Cheat is offered; after
+// Cheat, neither; a Bulk record changes none). Otherwise a start is as it always was, the
+// counter at 0 and the start state: the history sets no interval, the wait ended while the
+// program was not running, or the newest record is untimed, in the future or older than the
+// ceiling. Minutes after a wait that ended meanwhile therefore never reach the interval rules.
+enum class StartButtons { Start, AfterSmoke, AfterCheat };
+struct StartFrom {
+    uint32_t counter;
+    StartButtons buttons;
+};
+StartFrom StartFromHistory(bool intervalSet, int32_t interval, bool hasNewest, const RecordTime& newest,
+                           EntryKind newestKind, const RecordTime& now, int32_t intervalCeiling);
 
 struct ClockStep {
     uint32_t counter;      // the counter after this reading

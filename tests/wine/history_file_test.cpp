@@ -163,14 +163,14 @@ TEST_F(HistoryFileTest, DocumentsValueRules) {
                         static_cast<DWORD>(c.data.size()), c.type);
         g_app.documentsValid = false;
         ResolveDocumentsFolder();
-        EXPECT_EQ(std::string(g_app.documentsPath), c.path);
+        EXPECT_EQ(qt::DocumentsPath(), c.path);
         EXPECT_EQ(g_app.documentsValid, c.valid);
     }
 
     // A missing value is unusable too.
     qt::DeleteRegValue(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal");
     ResolveDocumentsFolder();
-    EXPECT_STREQ(g_app.documentsPath, "BLEUGH");
+    EXPECT_EQ(qt::DocumentsPath(), "BLEUGH");
     EXPECT_FALSE(g_app.documentsValid);
 
     // "BLEUGH" never counts, even with a folder of that name in the current directory.
@@ -180,7 +180,7 @@ TEST_F(HistoryFileTest, DocumentsValueRules) {
     CreateDirectoryA("BLEUGH", nullptr);
     qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", "");
     ResolveDocumentsFolder();
-    EXPECT_STREQ(g_app.documentsPath, "BLEUGH");
+    EXPECT_EQ(qt::DocumentsPath(), "BLEUGH");
     EXPECT_FALSE(g_app.documentsValid);
     SetCurrentDirectoryA(current);
 }
@@ -193,12 +193,12 @@ TEST_F(HistoryFileTest, MissingShellFoldersKeyLeavesTheFolderAsItWas) {
     RegCloseKey(key);
     g_app = AppState{};
     ResolveDocumentsFolder();
-    EXPECT_STREQ(g_app.documentsPath, "");
+    EXPECT_EQ(qt::DocumentsPath(), "");
     EXPECT_FALSE(g_app.documentsValid);
     // Even a path left from before stays, but never becomes usable without the key.
-    std::strcpy(g_app.documentsPath, documents.c_str());
+    qt::SetDocumentsPath(documents);
     ResolveDocumentsFolder();
-    EXPECT_EQ(std::string(g_app.documentsPath), documents);
+    EXPECT_EQ(qt::DocumentsPath(), documents);
     EXPECT_FALSE(g_app.documentsValid);
 }
 
@@ -215,7 +215,7 @@ TEST_F(HistoryFileTest, PromptRepeatsUntilFixedOrDeclined) {
         EXPECT_TRUE(EnsureDocumentsFolder(nullptr));
     }
     EXPECT_TRUE(g_app.documentsValid);
-    EXPECT_EQ(std::string(g_app.documentsPath), good + "\\missing");
+    EXPECT_EQ(qt::DocumentsPath(), good + "\\missing");
     {
         qt::BoxScript none; // usable: no prompt at all
         EXPECT_TRUE(EnsureDocumentsFolder(nullptr));
@@ -590,7 +590,9 @@ TEST_F(HistoryFileTest, DecliningTheRetryWritesNothing) {
     EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
 }
 
-TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
+// Windows refuses a path of more than 259 characters: Quellar refuses it itself, and says why
+// (no offer to Explore, which could not show it either).
+TEST_F(HistoryFileTest, PathsLongerThanWindowsAllowsAreRefusedWithTheReason) {
     // A real folder whose data file path is longer than 259 characters.
     std::string deep = qt::MakeTempFolder("deep");
     while (deep.size() < 235) {
@@ -601,13 +603,15 @@ TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
     ASSERT_TRUE(g_app.documentsValid);
     const DataPath file = DataFilePath();
     ASSERT_FALSE(file.fits);
+    const std::string named = qt::Narrow(file.text);
     {
-        qt::BoxScript boxes({{kCannotOpen, kNotice, IDOK}});
+        qt::BoxScript boxes({{qt::CannotOpenTooLong(named), kNotice, IDOK}});
         Open();
     }
     Add(EntryKind::Smoke, 3);
     {
-        qt::BoxScript boxes({{ExploreQuestion(file.text), kQuestion, IDNO}, {FinalRetry(file.text), kQuestion, IDNO}});
+        qt::BoxScript boxes({{FinalRetry(named, qt::kTooLong), kQuestion, IDYES},
+                             {FinalRetry(named, qt::kTooLong), kQuestion, IDNO}});
         Quit();
     }
 }
@@ -767,14 +771,14 @@ TEST_F(HistoryFileTest, ACutAfterACorruptionKeepsTheBackupWhole) {
 struct HalfCopy {
     static bool active;
     static qt::ImportPatch* patch;
-    static BOOL WINAPI Copy(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+    static BOOL WINAPI Copy(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
         if (!active) {
-            using CopyFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, BOOL);
+            using CopyFn = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, BOOL);
             return reinterpret_cast<CopyFn>(patch->Original())(from, to, failIfExists);
         }
         std::string bytes;
-        qt::ReadFileBytes(from, &bytes);
-        qt::WriteFileBytes(to, bytes.substr(0, bytes.size() / 2));
+        qt::ReadFileBytes(qt::Narrow(from), &bytes);
+        qt::WriteFileBytes(qt::Narrow(to), bytes.substr(0, bytes.size() / 2));
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
@@ -788,11 +792,12 @@ TEST_F(HistoryFileTest, ACopyThatStopsHalfWayLeavesTheEarlierCopyWhole) {
     WriteData(corrupt);
     ASSERT_TRUE(qt::WriteFileBytes(Backup(), "an older backup"));
     ASSERT_TRUE(qt::WriteFileBytes(Cuts(), CutEntry("an older cut")));
-    qt::ImportPatch patch("kernel32.dll", "CopyFileA", reinterpret_cast<void*>(&HalfCopy::Copy));
+    qt::ImportPatch patch("kernel32.dll", "CopyFileW", reinterpret_cast<void*>(&HalfCopy::Copy));
     HalfCopy::patch = &patch;
     HalfCopy::active = true;
     {
-        qt::BoxScript boxes({{kData, kNotice, IDOK}});
+        // The user is told that no copy shows what the load found.
+        qt::BoxScript boxes({{std::string(kData) + "\n\nCould not copy the file to '" + Backup() + "'.", kNotice, IDOK}});
         Open();
     }
     EXPECT_EQ(ReadAll(Backup()), "an older backup");

@@ -149,7 +149,7 @@ protected:
         }
         g_drawings.clear();
     }
-    std::string DataFile() const { return std::string(g_app.documentsPath) + "\\[velloran]QuellarData\\Quellar.dta"; }
+    std::string DataFile() const { return qt::DocumentsPath() + "\\[velloran]QuellarData\\Quellar.dta"; }
 };
 
 TEST(StatisticsTemplate, AsItsTableGivesIt) {
