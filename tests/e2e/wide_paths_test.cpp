@@ -97,6 +97,7 @@ public:
         ASSERT_TRUE(quellar_.AnswerBox(text, style, answer)) << text;
     }
     void Command(int id) { quellar_.PostCommand(id); }
+    HWND Dialog(int controlId) { return qt::WaitForDialogWith(quellar_, controlId); }
 
     // A Cheat after one minute; the row is in the list once the press is over, its save asking
     // (through a box that the test answers) or done.
@@ -213,13 +214,21 @@ TEST(WidePaths, PathsPastTheLimitFailWithTheReason) {
 }
 
 // Quellar.exe in a folder of 180 Chinese characters, and in one where the stand-in beside it
-// (Explorer.exe, one character longer) reaches 259: Open Containing Folder selects it. (An exe
-// whose path is longer than 259 does not start at all.)
-TEST(WidePaths, OpenContainingFolderSelectsTheExe) {
+// (Explorer.exe, one character longer) reaches 259: Open Containing Folder selects it, and the
+// Links dialog makes a shortcut to it in a desktop folder of 180 Chinese characters, and says
+// why it makes none in a Start menu folder whose shortcut would be past 259. (An exe whose path
+// is longer than 259 does not start at all.)
+TEST(WidePaths, OpenContainingFolderAndLinksReachTheExe) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     const std::string base = ShortBase();
     const std::string log = base + "\\launches.log";
     SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log.c_str());
     qt::UseFreshDocuments();
+    const std::string desktop = ChineseCharacters(base + "\\desktop", 180);
+    const std::string startMenu = ChineseFolder(base + "\\start", 250);
+    qt::SetShellFolder("Desktop", desktop);
+    qt::SetShellFolder("Start Menu", startMenu);
+    std::string previousExe;
     for (size_t units : {size_t{0}, size_t{259 - 13}}) {
         SCOPED_TRACE(units);
         const std::string parent = base + "\\" + std::to_string(units);
@@ -236,8 +245,36 @@ TEST(WidePaths, OpenContainingFolderSelectsTheExe) {
         const std::vector<std::string> launches = Launches(log, 1);
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0], "/select,\"" + exe + "\"");
+
+        quellar.Command(ID_LINKS);
+        HWND links = quellar.Dialog(IDC_PROCESS);
+        ASSERT_NE(links, nullptr);
+        for (int box : {IDC_USER_DESKTOP, IDC_USER_START_MENU}) {
+            ASSERT_TRUE(IsWindowEnabled(GetDlgItem(links, box)));
+            if (SendMessageA(GetDlgItem(links, box), BM_GETCHECK, 0, 0) != BST_CHECKED) {
+                PostMessageA(GetDlgItem(links, box), BM_CLICK, 0, 0);
+            }
+        }
+        Sleep(100);
+        PostMessageA(GetDlgItem(links, IDC_PROCESS), BM_CLICK, 0, 0);
+        quellar.Answer("Process the specified links?", MB_YESNO | MB_ICONQUESTION, IDYES);
+        if (!previousExe.empty()) {
+            // The first run's shortcut points to the other copy.
+            quellar.Answer("The link '" + desktop + "\\Quellar.lnk' already exists. It links to '" + previousExe +
+                               "'.\n\nOverwrite?",
+                           MB_YESNO | MB_ICONQUESTION, IDYES);
+        }
+        quellar.Answer("Error creating link '" + startMenu + "\\Quellar.lnk'." + kTooLong, MB_ICONWARNING | MB_OK, IDOK);
+        quellar.Answer("Processing complete.", MB_ICONINFORMATION | MB_OK, IDOK);
+        // The refresh after Process knows the new shortcut as one to this exe.
+        EXPECT_EQ(SendMessageA(GetDlgItem(links, IDC_USER_DESKTOP), BM_GETCHECK, 0, 0), BST_CHECKED);
+        PostMessageA(GetDlgItem(links, IDOK), BM_CLICK, 0, 0);
+        qt::WaitGone(links);
+        EXPECT_EQ(qt::LinkTarget(desktop + "\\Quellar.lnk"), exe);
         quellar.Exit();
+        previousExe = exe;
     }
+    CoUninitialize();
 }
 
 } // namespace
