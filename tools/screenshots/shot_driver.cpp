@@ -289,7 +289,7 @@ bool ShootStatistics(const std::string& quellar, const std::string& history, con
             const struct {
                 WORD key;
                 const char* name;
-            } periods[] = {{VK_UP, "statistics-year-90-days"}, {VK_HOME, "statistics-year-30-days"}};
+            } periods[] = {{VK_HOME, "statistics-year-30-days"}, {VK_DOWN, "statistics-year-90-days"}};
             for (const auto& period : periods) {
                 if (!year) {
                     break;
