@@ -365,8 +365,8 @@ void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryR
 LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
     char top[16];
     char half[16];
-    FormatGapLabel(scaleTop, top);
-    FormatGapLabel(scaleTop / 2, half);
+    FormatGapLabel(scaleTop, scaleTop, top);
+    FormatGapLabel(scaleTop / 2, scaleTop, half);
     const int topWidth = chart.TextWidth(top);
     const int halfWidth = chart.TextWidth(half);
     return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
@@ -464,8 +464,8 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int d
     }
     char top[16];
     char half[16];
-    FormatGapLabel(geometry.scaleTop, top);
-    FormatGapLabel(geometry.scaleTop / 2, half);
+    FormatGapLabel(geometry.scaleTop, geometry.scaleTop, top);
+    FormatGapLabel(geometry.scaleTop / 2, geometry.scaleTop, half);
     Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
     bool cut = false;
     Points(chart, geometry, records, &cut);

@@ -11,6 +11,7 @@
 #include "shell/ResizeLayout.h"
 #include "shell/ShellState.h"
 #include "stats/ChartScheme.h"
+#include "stats/ChartSummary.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsState.h"
@@ -65,6 +66,12 @@ void PaintChart(HWND chart) {
             const HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(
                                                              SendMessageA(GetParent(chart), WM_GETFONT, 0, 0)));
             DrawChart(chart, memory, area);
+            // The focus rectangle, unless the window hides focus until a key is used.
+            if (GetFocus() == chart && !(SendMessageA(chart, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+                RECT inside = area;
+                InflateRect(&inside, -2, -2);
+                DrawFocusRect(memory, &inside);
+            }
             BitBlt(screen, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
             SelectObject(memory, oldFont);
             SelectObject(memory, oldBitmap);
@@ -85,6 +92,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
         return 1; // the paint covers every pixel; erasing first would only make it flicker
     case WM_PAINT:
         PaintChart(chart);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(chart, nullptr, FALSE); // the focus rectangle comes or goes
         return 0;
     default:
         return DefWindowProcA(chart, message, wParam, lParam);
@@ -282,6 +293,15 @@ void RefreshStatisticsWindow() {
     char figures[1024];
     FormatFigures(g_history.history, g_statistics.statistics.today, figures, sizeof figures);
     SetDlgItemTextA(window, IDC_FIGURES, figures);
+    // What a screen reader reads for each chart: its window text, the chart's title and what it
+    // shows. The gap chart's heading follows the unit of its scale.
+    const HistoryRecords& records = g_history.history;
+    SetDlgItemTextA(window, IDC_GAP_TITLE, GapChartTitle(records));
+    char summary[512];
+    SummariseGapChart(records, summary, sizeof summary);
+    SetDlgItemTextA(window, IDC_GAP_CHART, summary);
+    SummariseDayChart(records, g_statistics.statistics.today, summary, sizeof summary);
+    SetDlgItemTextA(window, IDC_DAY_CHART, summary);
     // Drawn at the next paint, so that a burst of changes costs one drawing.
     InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
     InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);

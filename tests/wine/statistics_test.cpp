@@ -1,6 +1,7 @@
 // The Statistics window through the real main window: opened from its menu, following the
 // history, closing, and resizing.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "res/resource.h"
 #include "shell/Dpi.h"
 #include "shell/LocalClock.h"
+#include "stats/ChartSummary.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsWindow.h"
@@ -87,6 +89,28 @@ std::vector<RECT> Places(HWND stats) {
     return places;
 }
 
+// The name of a window's client object as oleacc gives it to a screen reader.
+std::string AccessibleName(HWND window) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text = "(no name)";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        char narrow[1024] = {};
+        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
+        text = narrow;
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return text;
+}
+
 BOOL CALLBACK CountStatisticsWindows(HWND window, LPARAM count) {
     *reinterpret_cast<int*>(count) += GetDlgItem(window, IDC_GAP_CHART) != nullptr;
     return TRUE;
@@ -115,6 +139,16 @@ protected:
     }
     // Runs the paints that are due, as the message loop would.
     static void Paint(HWND stats) { RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    // What a screen reader reads for each chart (through oleacc, as it would) is the chart's
+    // title and what it shows of the history now; the gap chart's heading names its unit.
+    static void ExpectNamedForAScreenReader(HWND stats) {
+        char summary[512];
+        SummariseGapChart(g_app.history, summary, sizeof summary);
+        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_GAP_CHART)), summary);
+        SummariseDayChart(g_app.history, LocalDay(CurrentRecordTime()), summary, sizeof summary);
+        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_DAY_CHART)), summary);
+        EXPECT_EQ(qt::ControlText(stats, IDC_GAP_TITLE), GapChartTitle(g_app.history));
+    }
     static std::string ExpectedFigures() {
         char text[1024];
         FormatFigures(g_app.history, LocalDay(CurrentRecordTime()), text, sizeof text);
@@ -159,10 +193,10 @@ TEST(StatisticsTemplate, AsItsTableGivesIt) {
     const qt::DialogLayout statistics = {
         300, 270, kStyle | DS_MODALFRAME | DS_CENTER, kStyle,
         {
-            {"Static", -1, {7, 7, 286, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
-            {"QuellarChart", IDC_GAP_CHART, {7, 17, 286, 96}, kChart, 0, "", true},
+            {"Static", IDC_GAP_TITLE, {7, 7, 286, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
+            {"QuellarChart", IDC_GAP_CHART, {7, 17, 286, 96}, kChart, WS_TABSTOP, "", true},
             {"Static", -1, {7, 119, 286, 8}, kStatic, SS_LEFT, "Cigarettes per day [last 30 days]"},
-            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, 0, "", true},
+            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, WS_TABSTOP, "", true},
             {"Static", IDC_FIGURES, {7, 207, 229, 56}, kStatic, SS_LEFT | SS_NOPREFIX, ""},
             {"Button", IDOK, {243, 249, 50, 14}, BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON | WS_TABSTOP,
              "OK"},
@@ -253,6 +287,7 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
         ASSERT_EQ(g_app.history.Count(), step.records);
         EXPECT_EQ(g_textsSet, 1) << "the figures are written once per change, however many records it makes";
         EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
+        ExpectNamedForAScreenReader(stats);
         Paint(stats);
         ExpectChartsDrawn(stats, step.records);
     }
@@ -265,8 +300,6 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
     EXPECT_TRUE(g_drawings.empty());
 }
 
-// Left open over midnight, the window moves on to the new day at the next minute, and not
-// before: the minutes within a day change nothing.
 TEST_F(StatisticsTest, RepaintsTheChartsInTheSystemsColoursWhenTheyChange) {
     HWND stats = Open();
     ASSERT_NE(stats, nullptr);
@@ -297,6 +330,8 @@ TEST_F(StatisticsTest, RepaintsTheChartsInTheSystemsColoursWhenTheyChange) {
     ASSERT_TRUE(SetSysColors(2, elements, before));
 }
 
+// Left open over midnight, the window moves on to the new day at the next minute, and not
+// before: the minutes within a day change nothing.
 TEST_F(StatisticsTest, MovesOnToTheNextDayAtTheFirstMinuteAfterMidnight) {
     AddHistoryEntry(window, EntryKind::Smoke, 42, false, qt::kFixedTime);
     HWND stats = Open();
