@@ -114,8 +114,9 @@ TEST(StatisticsWindow, AScreenReaderReadsEachChartsTitleAndFiguresAsTabReachesIt
 
     EXPECT_EQ(qt::RemoteText(GetDlgItem(stats, IDC_GAP_TITLE)), "Gaps between cigarettes [hours]");
     EXPECT_EQ(AccessibleName(gaps),
-              "Gaps between cigarettes [hours]: 3 records on a scale up to 24h; the last 50h, the average of the last 20 "
-              "18h 2m, the shortest 45m, the longest 50h; 1 over a day, drawn at the top.");
+              "Gaps between cigarettes [hours], over the whole history: 3 gaps from record 1 on, on a scale up to 24h; "
+              "the last 50h, the average of the last 20 18h 2m, the shortest 45m, the longest 50h; 1 over a day, drawn "
+              "at the top.");
     EXPECT_EQ(AccessibleName(days), "Cigarettes per day [last 30 days]: No record holds its date yet. The days are "
                                     "counted from the next cigarette on.");
 

@@ -50,10 +50,11 @@ HWND FileNameEdit(HWND dialog) {
     return edit ? edit : box;
 }
 
+// The dialog is a wide one: it answers in UTF-16.
 std::string FolderOf(HWND dialog) {
-    char folder[MAX_PATH] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
-    return folder;
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    return qt::Narrow(folder);
 }
 
 // The dialog is activated before it has settled in its first folder: the answer waits, on a

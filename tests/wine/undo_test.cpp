@@ -528,8 +528,8 @@ TEST(UndoCrashChild, UndoEndedAtACall) {
     qt::Tick(window, 12);
     qt::Press(window, IDC_SMOKE);
     g_callsLeft = std::atoi(at);
-    qt::ImportPatch create("kernel32.dll", "CreateFileA",
-                           reinterpret_cast<void*>(&Counted<0, HANDLE, LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+    qt::ImportPatch create("kernel32.dll", "CreateFileW",
+                           reinterpret_cast<void*>(&Counted<0, HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
                                                             DWORD, HANDLE>));
     g_patches[0] = &create;
     qt::ImportPatch size("kernel32.dll", "GetFileSizeEx",

@@ -345,6 +345,12 @@ std::string UseFreshDocumentsFolder() {
     return documents;
 }
 
+std::string DocumentsPath() { return Narrow(g_app.documentsPath); }
+
+void SetDocumentsPath(const std::string& folder) {
+    lstrcpynW(g_app.documentsPath, Wide(folder).c_str(), sizeof g_app.documentsPath / sizeof g_app.documentsPath[0]);
+}
+
 std::string ResetStandInLog() {
     static int serial = 0;
     char temp[MAX_PATH] = {};

@@ -121,6 +121,9 @@ HWND CreateMainWindow(bool freshDocuments = true);
 // A fresh temp folder as the documents folder, with the data folder and an empty data file in
 // it, resolved into AppState as start-up does. Returns the documents folder.
 std::string UseFreshDocumentsFolder();
+// AppState's documents folder (UTF-16) in the harness's own form of paths, and back.
+std::string DocumentsPath();
+void SetDocumentsPath(const std::string& folder);
 // A fresh AppState and the real main window for each test, destroyed afterwards along with
 // any quit that the test left posted.
 class MainWindowFixture : public testing::Test {
