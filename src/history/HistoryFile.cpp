@@ -578,6 +578,24 @@ void SavePendingHistory(HWND window) {
 
 void HoldPendingHistory() { CollectRecords(false, g_history.savedRowCount, &g_history.heldRecords); }
 
+bool CollectWaitingRecords(HANDLE file, ByteBuffer* out) {
+    // No file at the path: the one that a save made now would get the whole history.
+    FoundFile found = {true, FileIdentity{}, 0, 0, nullptr};
+    unsigned char last[sizeof g_history.dataFiles.mark.last];
+    if (file != INVALID_HANDLE_VALUE) {
+        LARGE_INTEGER size = {};
+        const bool sized = GetFileSizeEx(file, &size) != FALSE;
+        const uint64_t length = static_cast<uint64_t>(size.QuadPart);
+        found = {false, IdentityOf(file), length, WriteTimeOf(file),
+                 sized && ReadMarkedEnd(file, length, last) ? last : nullptr};
+        SeekTo(file, 0);
+    }
+    const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
+    out->Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
+    CollectRecords(owed.whole, owed.firstRecord, out);
+    return !out->Failed() && !g_history.heldRecords.Failed();
+}
+
 TakeBackResult TakeBackSavedRecords(size_t first) {
     const AppendedSpan span = g_history.lastAppend;
     ByteBuffer records;
