@@ -7,6 +7,7 @@
 
 #include "history/DataPaths.h"
 #include "history/HistoryState.h"
+#include "history/SaveQuestions.h"
 #include "shell/WideText.h"
 
 namespace {
@@ -51,12 +52,12 @@ void ResolveDocumentsFolder() {
     }
 }
 
-bool EnsureDocumentsFolder(HWND window) {
+bool EnsureDocumentsFolder(HWND window, bool forTheEnd) {
     while (!g_history.documentsValid) {
         char prompt[sizeof kInvalidHead + 80 + sizeof kInvalidRest];
         std::snprintf(prompt, sizeof prompt, "%s%s%s", kInvalidHead, g_history.documentsTooLong ? kPathTooLongNote : "",
                       kInvalidRest);
-        if (ShowMessage(window, prompt, MB_ICONWARNING | MB_YESNO) != IDYES) {
+        if (AskSaveQuestion(window, prompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
             return false;
         }
         ResolveDocumentsFolder();
