@@ -8,7 +8,6 @@
 #include "history/DataPaths.h"
 #include "history/HistoryState.h"
 #include "history/SaveQuestions.h"
-#include "shell/WideText.h"
 
 namespace {
 
