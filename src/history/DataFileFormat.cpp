@@ -359,8 +359,3 @@ bool ReadTailRecord(const DataFileReader& reader, DataRecord* record, const char
     *length = used;
     return true;
 }
-
-bool EndMatchesMark(const DataFileMark& mark, uint64_t size, uint64_t writeTime, const unsigned char* last) {
-    return mark.set && mark.size == size && mark.writeTime != 0 && mark.writeTime == writeTime &&
-           std::memcmp(mark.last, last, mark.lastLength) == 0;
-}

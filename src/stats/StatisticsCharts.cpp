@@ -11,6 +11,7 @@ namespace {
 
 // Sizes at 96 DPI.
 constexpr int kMarkRadius = 3;
+constexpr int kTypicalRadius = 2; // the mark of a day's or a week's typical gap
 constexpr int kLineWidth = 1;    // axes, grid lines and outlines
 constexpr int kAverageWidth = 2; // the moving average's line
 constexpr int kInset = 8;        // the legend and the sentence from the area's edge
@@ -89,6 +90,8 @@ public:
         }
         return true;
     }
+
+    void NoteColumns(int columns) { labels_.columns = columns; }
 
     void Keep(const RECT& box) {
         if (labels_.count < ChartLabels::kMost) {
@@ -216,25 +219,52 @@ void CutMark(const Chart& chart, int x, int tip, int base) {
 // The legend on the chart's first line: each kind's mark, the average's line and, when a value
 // was cut, the cut mark and the dashes of an average above the scale, each with its name. An
 // entry that does not fit is left out, with all after it.
-void Legend(Chart& chart, bool cut) {
+// Shown by day or week, the typical gap's mark takes the place of the kinds': a small round
+// one in the colour of Smoke, the most common kind.
+void TypicalMark(const Chart& chart, int x, int y) {
+    HDC dc = chart.Dc();
+    SetDCPenColor(dc, chart.Colours().smoke);
+    SetDCBrushColor(dc, chart.Colours().smoke);
+    const int r = chart.Px(kTypicalRadius);
+    Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+}
+
+// By day or week, the typical gap's mark stands in for the kinds' marks, and the average is
+// over days or weeks.
+void Legend(Chart& chart, bool cut, GapChartMode mode) {
     HDC dc = chart.Dc();
     const RECT& area = chart.Area();
     const int top = area.top + chart.Px(2);
     const int middle = top + chart.TextHeight() / 2;
     const int r = chart.Px(kMarkRadius);
-    // The kinds' marks, then the average's line and the cut mark, by their number.
-    static const char* const kNames[] = {"Smoke", "Cheat", "Bulk", "Average of the last 20", "Over a day"};
-    constexpr int kAverageEntry = kGapKinds;
+    // The kinds' marks (or the typical gap's), then the average's line and the cut mark.
+    constexpr int kTypicalEntry = kGapKinds;
+    constexpr int kAverageEntry = kGapKinds + 1;
+    const bool byRecord = mode == GapChartMode::kRecords;
+    const bool byDay = mode == GapChartMode::kDays;
+    const char* const names[] = {"Smoke",
+                                 "Cheat",
+                                 "Bulk",
+                                 byDay ? "Typical gap of a day" : "Typical gap of a week",
+                                 byRecord ? "Average of the last 20"
+                                 : byDay  ? "Average of the last 7 days"
+                                          : "Average of the last 4 weeks",
+                                 "Over a day"};
     const int entries = cut ? kAverageEntry + 2 : kAverageEntry + 1;
     int x = area.left + chart.Px(kInset);
-    for (int entry = 0; entry < entries; ++entry) {
-        const int sample = entry < kGapKinds ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 26);
-        const int width = chart.TextWidth(kNames[entry]);
+    for (int entry = byRecord ? 0 : kTypicalEntry; entry < entries; ++entry) {
+        if (byRecord && entry == kTypicalEntry) {
+            continue;
+        }
+        const int sample = entry <= kTypicalEntry ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 26);
+        const int width = chart.TextWidth(names[entry]);
         if (x + sample + width > area.right - chart.Px(kInset)) {
             return;
         }
         if (entry < kGapKinds) {
             Mark(chart, entry, x + r, middle);
+        } else if (entry == kTypicalEntry) {
+            TypicalMark(chart, x + r, middle);
         } else if (entry == kAverageEntry) {
             const int line = chart.Px(kAverageWidth);
             Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, chart.Colours().average);
@@ -246,7 +276,7 @@ void Legend(Chart& chart, bool cut) {
                    chart.Colours().cut);
         }
         x += sample;
-        chart.Label(kNames[entry], x, top);
+        chart.Label(names[entry], x, top);
         x += width + chart.Px(12);
     }
 }
@@ -254,9 +284,9 @@ void Legend(Chart& chart, bool cut) {
 // The records' marks column by column: one mark where a column holds one record of a kind,
 // a bar from its lowest to its highest gap where it holds more, topped by the kind's mark for
 // Cheat and Bulk, so that no kind is told from another by its colour alone.
-void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, bool* cut) {
+void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, size_t first, bool* cut) {
     HDC dc = chart.Dc();
-    GapColumns columns(geometry, records);
+    GapColumns columns(geometry, records, first);
     GapColumn column;
     int lastCutMark = INT_MIN / 2;
     const int r = chart.Px(kMarkRadius);
@@ -345,37 +375,98 @@ private:
     HGDIOBJ previous_;
 };
 
-void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records) {
+// The average's line through the records' columns, or through the days or weeks that have an
+// average; it breaks where a stretch of days has none.
+void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
+                 const GapSeries& series) {
     AverageLine line(chart, geometry);
-    GapColumns columns(geometry, records);
-    GapColumn column;
-    bool first = true;
+    bool joined = false;
     int lastX = 0;
     double lastAverage = 0;
-    while (columns.Next(&column)) {
-        if (!first) {
-            line.Segment(lastX, lastAverage, column.x, column.average);
+    auto point = [&](bool has, int x, double average) {
+        if (has && joined) {
+            line.Segment(lastX, lastAverage, x, average);
         }
-        first = false;
-        lastX = column.x;
-        lastAverage = column.average;
+        joined = has;
+        lastX = x;
+        lastAverage = average;
+    };
+    if (series.Mode() == GapChartMode::kRecords) {
+        GapColumns columns(geometry, records, series.FirstRecord());
+        GapColumn column;
+        while (columns.Next(&column)) {
+            point(true, column.x, column.average);
+        }
+    } else {
+        for (size_t i = 0; i < series.Count(); ++i) {
+            point(series.At(i).hasAverage, geometry.X(i), series.At(i).average);
+        }
+    }
+}
+
+// Each day's or week's typical gap, where it has one; one above the scale's top is cut.
+void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSeries& series, bool* cut) {
+    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
+    const int stripBase = geometry.plot.top - chart.Px(3);
+    for (size_t i = 0; i < series.Count(); ++i) {
+        const TypicalGap& typical = series.At(i);
+        if (typical.gaps > 0) {
+            TypicalMark(chart, geometry.X(i), geometry.Y(typical.median));
+            if (geometry.Above(typical.median)) {
+                CutMark(chart, geometry.X(i), stripTop, stripBase);
+                *cut = true;
+            }
+        }
     }
 }
 
 LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
     char top[16];
     char half[16];
-    FormatGapLabel(scaleTop, top);
-    FormatGapLabel(scaleTop / 2, half);
+    FormatGapLabel(scaleTop, scaleTop, top);
+    FormatGapLabel(scaleTop / 2, scaleTop, half);
     const int topWidth = chart.TextWidth(top);
     const int halfWidth = chart.TextWidth(half);
     return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
 }
 
-GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records) {
-    GapGeometry geometry = MakeGapGeometry(PixelBox{}, records);
+// The columns that the plot will have, before its scale is known: with the labels of the
+// highest scale, which are about as wide as any.
+int GapColumnsOf(const Chart& chart) {
+    return GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
+}
+
+GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records, const GapSeries& series) {
+    GapGeometry geometry = MakeGapGeometry(PixelBox{}, records, series);
     geometry.plot = GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
     return geometry;
+}
+
+// Below the plot: the numbers of the first and the last record shown, or the first day shown
+// and "Today" (the month and year of the first, over more than a year).
+void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, const GapSeries& series,
+                   int32_t today) {
+    const int below = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
+    char first[16];
+    char last[16];
+    if (series.Mode() == GapChartMode::kRecords) {
+        std::snprintf(first, sizeof first, "%lu", static_cast<unsigned long>(series.FirstRecord() + 1));
+        std::snprintf(last, sizeof last, "%lu", static_cast<unsigned long>(records.Count()));
+    } else {
+        if (today - series.FirstDay() >= 365) {
+            static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            const CivilDate date = CivilFromDays(series.FirstDay());
+            std::snprintf(first, sizeof first, "%s %ld", kMonths[date.month - 1], static_cast<long>(date.year));
+        } else {
+            FormatDayLabel(series.FirstDay(), first);
+        }
+        lstrcpyA(last, "Today");
+    }
+    chart.Label(first, geometry.plot.left, below);
+    if (geometry.count > 1) {
+        chart.Label(last, geometry.plot.right - chart.TextWidth(last), below);
+    }
 }
 
 DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
@@ -429,15 +520,21 @@ bool HasRoom(const RECT& area, ChartLabels* labels) {
     }
     if (labels) {
         labels->count = 0;
+        labels->columns = 0;
     }
     return false;
 }
 
 } // namespace
 
-GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int dpi) {
+GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period,
+                             int32_t today, int dpi, GapChartMode* mode) {
     const Chart chart(dc, area, dpi, ChartColours{}, nullptr);
-    return MeasureGapChart(chart, records);
+    const GapSeries series(records, period, today, GapColumnsOf(chart));
+    if (mode) {
+        *mode = series.Mode();
+    }
+    return MeasureGapChart(chart, records, series);
 }
 
 DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi) {
@@ -447,38 +544,37 @@ DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& rec
     return MeasureDayChart(chart, counts);
 }
 
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int dpi, const ChartColours& colours,
-                  ChartLabels* labels) {
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period, int32_t today, int dpi,
+                  const ChartColours& colours, ChartLabels* labels) {
     if (!HasRoom(area, labels)) {
         return;
     }
     Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
-    if (const char* nothing = GapChartNothingText(records)) {
+    chart.NoteColumns(GapColumnsOf(chart));
+    const GapSeries series(records, period, today, GapColumnsOf(chart));
+    if (const char* nothing = GapChartNothingText(records, series, period)) {
         Sentence(chart, nothing);
         return;
     }
-    const GapGeometry geometry = MeasureGapChart(chart, records);
+    const GapGeometry geometry = MeasureGapChart(chart, records, series);
     if (geometry.plot.Width() < 2 || geometry.plot.Height() < 2) {
         return;
     }
     char top[16];
     char half[16];
-    FormatGapLabel(geometry.scaleTop, top);
-    FormatGapLabel(geometry.scaleTop / 2, half);
+    FormatGapLabel(geometry.scaleTop, geometry.scaleTop, top);
+    FormatGapLabel(geometry.scaleTop / 2, geometry.scaleTop, half);
     Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
     bool cut = false;
-    Points(chart, geometry, records, &cut);
-    DrawAverage(chart, geometry, records);
-    Legend(chart, cut);
-    // The records' numbers below the plot: the first at the left, the last at the right.
-    const int below = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
-    chart.Label("1", geometry.plot.left, below);
-    if (records.Count() > 1) {
-        char count[16];
-        std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(records.Count()));
-        chart.Label(count, geometry.plot.right - chart.TextWidth(count), below);
+    if (series.Mode() == GapChartMode::kRecords) {
+        Points(chart, geometry, records, series.FirstRecord(), &cut);
+    } else {
+        TypicalPoints(chart, geometry, series, &cut);
     }
+    DrawAverage(chart, geometry, records, series);
+    Legend(chart, cut, series.Mode());
+    GapAxisLabels(chart, geometry, records, series, today);
 }
 
 void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi,

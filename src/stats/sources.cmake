@@ -2,7 +2,9 @@
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartColours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSummary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypicalGaps.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartScheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
@@ -12,8 +14,10 @@ list(APPEND QUELLAR_WIN32_SOURCES
 set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/ChartColours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSummary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartScheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TypicalGaps.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)

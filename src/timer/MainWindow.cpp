@@ -157,6 +157,9 @@ void OnCommand(HWND window, WORD id, WORD code) {
         if (code == EN_CHANGE && !WritingInterval()) {
             RefreshTray(window); // the tip shows the interval as typed
         }
+        if (code == EN_CHANGE) {
+            RefreshStatisticsFigures(); // the forecast starts from the interval
+        }
         break;
     case IDC_SMOKE:
         OnPress(window, EntryKind::Smoke);

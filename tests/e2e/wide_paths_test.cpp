@@ -97,6 +97,7 @@ public:
         ASSERT_TRUE(quellar_.AnswerBox(text, style, answer)) << text;
     }
     void Command(int id) { quellar_.PostCommand(id); }
+    HWND Dialog(int controlId) { return qt::WaitForDialogWith(quellar_, controlId); }
 
     // A Cheat after one minute; the row is in the list once the press is over, its save asking
     // (through a box that the test answers) or done.
@@ -136,18 +137,22 @@ std::string DataFile(const std::string& documents) { return DataFolder(documents
 
 // Documents folders of 90 and 180 Chinese characters (270 and 540 bytes in UTF-8): the history
 // loads, a press reaches the file and cuts a torn end into the cuts file, Exit ends cleanly, and
-// a corrupt file gets its backup.
+// a corrupt file gets its backup. The same with the Western code page, where no Chinese
+// character has a byte at all.
 TEST(WidePaths, DocumentsFoldersOf90And180ChineseCharactersWork) {
     const std::string base = ShortBase();
+    int serial = 0;
+    for (const char* exe : {"Quellar.exe", "QuellarLegacyCodePage.exe"})
     for (size_t characters : {90, 180}) {
-        SCOPED_TRACE(characters);
-        const std::string documents = ChineseCharacters(base + "\\" + std::to_string(characters), characters);
+        SCOPED_TRACE(std::string(exe) + ", " + std::to_string(characters));
+        const std::string parent = base + "\\" + std::to_string(++serial);
+        const std::string documents = ChineseCharacters(parent, characters);
         ASSERT_TRUE(CreateDirectoryW(qt::Wide(DataFolder(documents)).c_str(), nullptr));
         const std::string data = DataFile(documents);
         ASSERT_TRUE(qt::WriteFileBytes(data, "200\r\nS\r\n13")); // a torn last record, as a kill leaves
         qt::SetDocumentsValue(documents);
         {
-            QuellarRun quellar;
+            QuellarRun quellar(exe);
             quellar.ExpectNoBox();
             EXPECT_EQ(quellar.Rows(), 1u);
             quellar.Cheat();
@@ -162,7 +167,7 @@ TEST(WidePaths, DocumentsFoldersOf90And180ChineseCharactersWork) {
         const std::string corrupt = "200\r\nS\r\n300\r\ns\r\n";
         ASSERT_TRUE(qt::WriteFileBytes(data, corrupt));
         {
-            QuellarRun quellar;
+            QuellarRun quellar(exe);
             quellar.Answer("ERROR - history data corrupted [data].", kNotice, IDOK);
             EXPECT_EQ(Bytes(data + ".old.txt"), corrupt);
             quellar.Exit();
@@ -213,13 +218,21 @@ TEST(WidePaths, PathsPastTheLimitFailWithTheReason) {
 }
 
 // Quellar.exe in a folder of 180 Chinese characters, and in one where the stand-in beside it
-// (Explorer.exe, one character longer) reaches 259: Open Containing Folder selects it. (An exe
-// whose path is longer than 259 does not start at all.)
-TEST(WidePaths, OpenContainingFolderSelectsTheExe) {
+// (Explorer.exe, one character longer) reaches 259: Open Containing Folder selects it, and the
+// Links dialog makes a shortcut to it in a desktop folder of 180 Chinese characters, and says
+// why it makes none in a Start menu folder whose shortcut would be past 259. (An exe whose path
+// is longer than 259 does not start at all.)
+TEST(WidePaths, OpenContainingFolderAndLinksReachTheExe) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     const std::string base = ShortBase();
     const std::string log = base + "\\launches.log";
     SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log.c_str());
     qt::UseFreshDocuments();
+    const std::string desktop = ChineseCharacters(base + "\\desktop", 180);
+    const std::string startMenu = ChineseFolder(base + "\\start", 250);
+    qt::SetShellFolder("Desktop", desktop);
+    qt::SetShellFolder("Start Menu", startMenu);
+    std::string previousExe;
     for (size_t units : {size_t{0}, size_t{259 - 13}}) {
         SCOPED_TRACE(units);
         const std::string parent = base + "\\" + std::to_string(units);
@@ -236,6 +249,68 @@ TEST(WidePaths, OpenContainingFolderSelectsTheExe) {
         const std::vector<std::string> launches = Launches(log, 1);
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0], "/select,\"" + exe + "\"");
+
+        quellar.Command(ID_LINKS);
+        HWND links = quellar.Dialog(IDC_PROCESS);
+        ASSERT_NE(links, nullptr);
+        for (int box : {IDC_USER_DESKTOP, IDC_USER_START_MENU}) {
+            ASSERT_TRUE(IsWindowEnabled(GetDlgItem(links, box)));
+            if (SendMessageA(GetDlgItem(links, box), BM_GETCHECK, 0, 0) != BST_CHECKED) {
+                PostMessageA(GetDlgItem(links, box), BM_CLICK, 0, 0);
+            }
+        }
+        Sleep(100);
+        PostMessageA(GetDlgItem(links, IDC_PROCESS), BM_CLICK, 0, 0);
+        quellar.Answer("Process the specified links?", MB_YESNO | MB_ICONQUESTION, IDYES);
+        if (!previousExe.empty()) {
+            // The first run's shortcut points to the other copy.
+            quellar.Answer("The link '" + desktop + "\\Quellar.lnk' already exists. It links to '" + previousExe +
+                               "'.\n\nOverwrite?",
+                           MB_YESNO | MB_ICONQUESTION, IDYES);
+        }
+        quellar.Answer("Error creating link '" + startMenu + "\\Quellar.lnk'." + kTooLong, MB_ICONWARNING | MB_OK, IDOK);
+        quellar.Answer("Processing complete.", MB_ICONINFORMATION | MB_OK, IDOK);
+        // The refresh after Process knows the new shortcut as one to this exe.
+        EXPECT_EQ(SendMessageA(GetDlgItem(links, IDC_USER_DESKTOP), BM_GETCHECK, 0, 0), BST_CHECKED);
+        PostMessageA(GetDlgItem(links, IDOK), BM_CLICK, 0, 0);
+        qt::WaitGone(links);
+        EXPECT_EQ(qt::LinkTarget(desktop + "\\Quellar.lnk"), exe);
+        quellar.Exit();
+        previousExe = exe;
+    }
+    CoUninitialize();
+}
+
+// The referrer page goes to a TEMP folder of 180 Chinese characters and is opened from there; a
+// TEMP folder one character longer than the room that the page's name leaves sends the visit
+// straight to the address.
+TEST(WidePaths, TheReferrerPageGoesToATempFolderInAnyLanguage) {
+    const std::string base = ShortBase();
+    const std::string log = base + "\\launches.log";
+    SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log.c_str());
+    qt::UseFreshDocuments();
+    const std::string name = "Quellar v1.27 - Internet Referrering Page.htm";
+    const size_t room = 259 - 1 - name.size();
+    for (size_t units : {size_t{0}, room + 1}) {
+        SCOPED_TRACE(units);
+        const std::string parent = base + "\\" + std::to_string(units);
+        const std::string temp = units == 0 ? ChineseCharacters(parent, 180) : ChineseFolder(parent, units);
+        SetEnvironmentVariableW(L"TEMP", qt::Wide(temp).c_str());
+        DeleteFileA(log.c_str());
+        QuellarRun quellar;
+        quellar.ExpectNoBox();
+        quellar.Command(ID_VISIT_SITE);
+        quellar.Answer("Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDYES);
+        const std::vector<std::string> launches = Launches(log, 1);
+        ASSERT_EQ(launches.size(), 1u);
+        const std::string page = temp + "\\" + name;
+        if (units == 0) {
+            EXPECT_NE(launches[0].find(page), std::string::npos) << launches[0];
+            EXPECT_NE(Bytes(page).find("<title>" + name + "</title>"), std::string::npos);
+        } else {
+            EXPECT_NE(launches[0].find("/software/quellar"), std::string::npos) << launches[0];
+            EXPECT_FALSE(qt::FileExists(page));
+        }
         quellar.Exit();
     }
 }

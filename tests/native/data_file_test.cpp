@@ -432,30 +432,6 @@ TEST(AppendPlan, GivesBackTheRecordThatItCompletes) {
     }
 }
 
-// An append may go straight on at the file's end only when length, last write time and last
-// bytes are all as the mark left them; another program's rewrite of the same length and the
-// same ending still has a write time of its own.
-TEST(AppendPlan, TheMarkHoldsOnlyForTheFileAsItWasLeft) {
-    DataFileMark mark = {true, 37, 1000, {'\n', 'S', '\r', '\n'}, 4};
-    const unsigned char same[4] = {'\n', 'S', '\r', '\n'};
-    const unsigned char other[4] = {'\n', 'C', '\r', '\n'};
-    struct Case { const char* what; uint64_t size; uint64_t time; const unsigned char* last; bool matches; };
-    const Case cases[] = {
-        {"untouched", 37, 1000, same, true},
-        {"rewritten to the same length and ending", 37, 1001, same, false},
-        {"longer", 40, 1000, same, false},
-        {"other last bytes", 37, 1000, other, false},
-        {"no write time to be had", 37, 0, same, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EndMatchesMark(mark, c.size, c.time, c.last), c.matches) << c.what;
-    }
-    mark.writeTime = 0; // a file system that keeps no times proves nothing
-    EXPECT_FALSE(EndMatchesMark(mark, 37, 0, same));
-    mark = DataFileMark{};
-    EXPECT_FALSE(EndMatchesMark(mark, 0, 0, same));
-}
-
 TEST(DataPaths, ComposedUnderTheDocumentsFolder) {
     struct Case { const char16_t* documents; std::u16string folder; };
     const Case cases[] = {

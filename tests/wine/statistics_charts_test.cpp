@@ -105,8 +105,8 @@ TEST(StatisticsCharts, GapChartMarksEachKindAndCutsGapsOfMoreThanADay) {
     Add(records, 3000, EntryKind::Smoke);
     Add(records, 60, EntryKind::Smoke);
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96, kColours);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96, kColours);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, 1440);
     ASSERT_GT(geometry.plot.Height(), 100);
 
@@ -136,8 +136,8 @@ TEST(StatisticsCharts, GapChartOfManyRecordsKeepsEveryColumnsKindsInSight) {
         Add(records, i % 100 == 50 ? 900 : i % 2 ? 500 : 60, i % 100 == 50 ? EntryKind::Cheat : EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96, kColours);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96, kColours);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_GT(records.Count(), static_cast<size_t>(geometry.plot.Width()));
     const size_t cheat = 10050; // one of the Cheat records, far above the Smoke ones
     EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(900), kColours.cheat);
@@ -196,14 +196,16 @@ TEST(StatisticsCharts, NothingToShowIsSaidInWordsWithoutAxes) {
         const char* name;
         const HistoryRecords& records;
         bool gapChart;
-    } cases[] = {{"no records, gaps", none, true},
-                 {"no records, days", none, false},
-                 {"no dates, days", undated, false},
-                 {"nothing in 30 days, days", longAgo, false}};
+        ChartPeriod period;
+    } cases[] = {{"no records, gaps", none, true, kAllHistory},
+                 {"no records, days", none, false, kAllHistory},
+                 {"no dates, days", undated, false, kAllHistory},
+                 {"nothing in 30 days, days", longAgo, false, kAllHistory},
+                 {"nothing in 30 days, gaps of the last 30 days", longAgo, true, kLast30Days}};
     for (const auto& c : cases) {
         Canvas canvas(620, 300);
         if (c.gapChart) {
-            DrawGapChart(canvas.Dc(), kArea, c.records, 96, kColours);
+            DrawGapChart(canvas.Dc(), kArea, c.records, c.period, kToday, 96, kColours);
         } else {
             DrawDayChart(canvas.Dc(), kArea, c.records, kToday, 96, kColours);
         }
@@ -231,7 +233,7 @@ TEST(StatisticsCharts, TinyAreasDrawWithinThemAndLeaveTheDcAsItWas) {
         const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
         const HGDIOBJ brush = GetCurrentObject(dc, OBJ_BRUSH);
         SetTextColor(dc, RGB(1, 2, 3));
-        DrawGapChart(dc, area, records, 144, kColours);
+        DrawGapChart(dc, area, records, kAllHistory, kToday, 144, kColours);
         DrawDayChart(dc, area, records, kToday, 144, kColours);
         const RECT painted = {area.left, area.top, area.right > area.left ? area.right : area.left,
                               area.bottom > area.top ? area.bottom : area.top};
@@ -292,7 +294,7 @@ TEST(StatisticsCharts, AtEachDpiTheTextGrowsAndEveryLabelStaysWholeAndApart) {
             const std::string name = std::to_string(dpi) + " DPI, " + std::to_string(area96.right - area96.left) + " wide";
             Canvas canvas(area.right + 5, area.bottom + 5);
             ChartLabels gap;
-            DrawGapChart(canvas.Dc(), area, records, dpi, kColours, &gap);
+            DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, kColours, &gap);
             ExpectLabelsWhole(canvas, gap, area, name + ", gaps");
             // The legend (three kinds, the average, the cut), the scale's three and the two
             // record numbers; at the smallest size the legend's last entries make way.
@@ -323,8 +325,8 @@ TEST(StatisticsCharts, MarksAndLinesGrowWithTheDpi) {
     for (int dpi : {96, 144}) {
         const RECT area = Scaled(kArea, dpi);
         Canvas canvas(area.right + 5, area.bottom + 5);
-        DrawGapChart(canvas.Dc(), area, records, dpi, kColours);
-        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, dpi);
+        DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, kColours);
+        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, kAllHistory, kToday, dpi);
         const int radius = ChartScale{dpi}.Px(3);
         const int x = geometry.X(0);
         const int y = geometry.Y(300);
@@ -384,8 +386,8 @@ TEST(StatisticsCharts, AnAverageAboveTheTopRunsAlongItInDashesOfTheCutColour) {
         Add(records, 30, EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96, kColours);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96, kColours);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, kGapCutMinutes);
     // Off the plot, from the seventh record to the twenty-fourth: on its top row, in dashes of
     // the cut's colour, not in the average's line.
@@ -480,7 +482,7 @@ TEST(StatisticsCharts, InEverySchemeTheChartsDrawOnlyInItsColours) {
         for (const HistoryRecords* history : {&records, &many}) {
             Canvas gaps(620, 300);
             ChartLabels gapLabels;
-            DrawGapChart(gaps.Dc(), kArea, *history, 96, colours, &gapLabels);
+            DrawGapChart(gaps.Dc(), kArea, *history, kAllHistory, kToday, 96, colours, &gapLabels);
             EXPECT_EQ(Strangers(gaps, kArea, gapLabels, colours), 0) << scheme.name << ", gaps of " << history->Count();
             EXPECT_GT(gaps.Count(kArea, colours.background), 10000) << scheme.name;
         }
@@ -508,8 +510,8 @@ TEST(StatisticsCharts, TheKindsDifferInShapeWhereTheyShareOneColour) {
     for (int dpi : {96, 144}) {
         const RECT area = Scaled(kArea, dpi);
         Canvas canvas(area.right + 5, area.bottom + 5);
-        DrawGapChart(canvas.Dc(), area, records, dpi, flat);
-        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, dpi);
+        DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, flat);
+        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, kAllHistory, kToday, dpi);
         const int half = ChartScale{dpi}.Px(5);
         const std::string smoke = Shape(canvas, geometry.X(20), geometry.Y(1000), half, flat.background);
         const std::string cheat = Shape(canvas, geometry.X(21), geometry.Y(1000), half, flat.background);
@@ -517,5 +519,111 @@ TEST(StatisticsCharts, TheKindsDifferInShapeWhereTheyShareOneColour) {
         EXPECT_NE(smoke, cheat) << dpi << " DPI:\n" << smoke << cheat;
         EXPECT_NE(cheat, bulk) << dpi << " DPI:\n" << cheat << bulk;
         EXPECT_NE(smoke, bulk) << dpi << " DPI:\n" << smoke << bulk;
+    }
+}
+
+namespace {
+
+// A year of history ending today, with a typical gap known for each day: every gap within a
+// day is that day's, from 60 minutes a year ago growing to 105 today on weekdays, and 150 at
+// weekends. The days run from 07:00 to 23:00; the first cigarette of each follows the night.
+struct YearOfHistory {
+    static constexpr int kDays = 365;
+    HistoryRecords records;
+    YearOfHistory() {
+        int32_t last = (kToday - kDays) * 1440 + 23 * 60;
+        for (int k = 0; k < kDays; ++k) {
+            const int32_t day = kToday - kDays + 1 + k;
+            const int32_t gap = Typical(k);
+            for (int32_t minute = 7 * 60; minute <= 23 * 60; minute += gap) {
+                const int32_t at = day * 1440 + minute;
+                Add(records, at - last, EntryKind::Smoke, {at, 60});
+                last = at;
+            }
+        }
+    }
+    // The typical gap of day k, 0 the first of the year.
+    static int32_t Typical(int k) {
+        const int32_t day = kToday - kDays + 1 + k;
+        const int weekday = ((day + 4) % 7 + 7) % 7; // 0 Sunday
+        return weekday == 0 || weekday == 6 ? 150 : 60 + k / 8;
+    }
+    // Its average of the last 7 days.
+    static double Average(int k) {
+        double sum = 0;
+        int count = 0;
+        for (int j = k - 6; j <= k; ++j) {
+            if (j >= 0) {
+                sum += Typical(j);
+                ++count;
+            }
+        }
+        return sum / count;
+    }
+};
+
+} // namespace
+
+// A year of history in every period at 96 and 144 DPI: the last 30 days one by one, longer
+// periods as the typical gap of each day with the average of the last 7; in the smallest
+// window's chart the year no longer fits day by day, and shows by week.
+TEST(StatisticsCharts, AYearOfHistoryReadsDayByDayWithItsAverage) {
+    const YearOfHistory year;
+    struct Case {
+        ChartPeriod period;
+        RECT area96;
+        GapChartMode mode;
+        size_t points; // records, days or weeks
+    };
+    const RECT window = {5, 5, 5 + 430, 5 + 155};
+    const RECT smallest = {5, 5, 5 + 255, 5 + 100};
+    const Case cases[] = {
+        {kLast30Days, window, GapChartMode::kRecords, 0},
+        {kLast90Days, window, GapChartMode::kDays, 90},
+        {kLastYear, window, GapChartMode::kDays, 365},
+        {kAllHistory, window, GapChartMode::kDays, 365},
+        {kAllHistory, smallest, GapChartMode::kWeeks, 53},
+    };
+    for (const Case& c : cases) {
+        for (int dpi : {96, 144}) {
+            const std::string name = std::string(PeriodName(c.period)) + " at " + std::to_string(dpi) + " DPI, " +
+                                     std::to_string(c.area96.right - c.area96.left) + " wide";
+            SCOPED_TRACE(name);
+            const RECT area = Scaled(c.area96, dpi);
+            Canvas canvas(area.right + 5, area.bottom + 5);
+            ChartLabels labels;
+            DrawGapChart(canvas.Dc(), area, year.records, c.period, kToday, dpi, kColours, &labels);
+            GapChartMode mode;
+            const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, year.records, c.period, kToday, dpi, &mode);
+            ASSERT_EQ(mode, c.mode);
+            // The columns that the drawing reports make the same choice, for the words that say
+            // what it shows.
+            EXPECT_EQ(GapSeries(year.records, c.period, kToday, labels.columns).Mode(), c.mode);
+            ExpectLabelsWhole(canvas, labels, area, name);
+            EXPECT_EQ(canvas.Count(area, kUnpainted), 0);
+            if (mode == GapChartMode::kRecords) {
+                EXPECT_LE(geometry.count, static_cast<size_t>(geometry.plot.Width()));
+                EXPECT_GT(geometry.count, 200u) << "the records of the last 30 days";
+                continue;
+            }
+            EXPECT_EQ(geometry.count, c.points);
+            if (mode == GapChartMode::kWeeks) {
+                // A week's median is that of its weekdays, which hold most of its gaps.
+                EXPECT_EQ(geometry.scaleTop, 120);
+                EXPECT_GE(labels.count, 3 + 1 + 2) << "the scale's three, the legend's first, the first day and today";
+                continue;
+            }
+            EXPECT_EQ(geometry.scaleTop, 180) << "over the highest typical gap, 150";
+            EXPECT_GE(labels.count, 3 + 2 + 2) << "the scale's three, the legend's two, the first day and today";
+            // A weekday, a weekend day and today, each at its typical gap, with the average of
+            // the last 7 days between them; nothing above the weekends.
+            for (size_t i : {geometry.count - 12, geometry.count - 11, geometry.count - 4, geometry.count - 1}) {
+                const int k = static_cast<int>(YearOfHistory::kDays - geometry.count + i);
+                const int x = geometry.X(i);
+                EXPECT_TRUE(NearRow(canvas, x, geometry.Y(YearOfHistory::Typical(k)), kColours.smoke)) << "day " << k;
+                EXPECT_TRUE(NearRow(canvas, x, geometry.Y(YearOfHistory::Average(k)), kColours.average)) << "day " << k;
+                EXPECT_COLOUR(canvas, x, geometry.Y(170), kColours.background) << "day " << k;
+            }
+        }
     }
 }

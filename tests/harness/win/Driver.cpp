@@ -173,18 +173,16 @@ void WaitGone(HWND window) {
 
 std::string LinkTarget(const std::string& linkPath) {
     std::string target;
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link)))) {
         return target;
     }
     IPersistFile* persist = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-        wchar_t wide[MAX_PATH] = {};
-        char path[MAX_PATH] = {};
-        if (MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH) > 0 &&
-            SUCCEEDED(persist->Load(wide, 0)) && SUCCEEDED(link->GetPath(path, sizeof path, nullptr, 0))) {
-            target = path;
+        wchar_t path[MAX_PATH] = {};
+        if (SUCCEEDED(persist->Load(Wide(linkPath).c_str(), 0)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0))) {
+            target = Narrow(path);
         }
         persist->Release();
     }
@@ -304,6 +302,14 @@ HWND QuellarProcess::MainWindow(DWORD timeoutMs) const {
         Sleep(20);
     } while (GetTickCount() - start < timeoutMs && Running());
     return nullptr;
+}
+
+size_t QuellarProcess::BoxesUp() const {
+    size_t boxes = 0;
+    for (HWND window : Windows()) {
+        boxes += IsBox(window) ? 1 : 0;
+    }
+    return boxes;
 }
 
 HWND QuellarProcess::WaitForBox(DWORD timeoutMs) const {
