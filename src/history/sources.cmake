@@ -3,6 +3,7 @@
 # spreadsheet's file.
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataFileLedger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryCsv.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
@@ -14,6 +15,7 @@ list(APPEND QUELLAR_WIN32_SOURCES
 # exception runtime (which would triple the size of the exe).
 set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/DataFileFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataFileLedger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryCsv.cpp

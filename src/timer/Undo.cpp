@@ -10,6 +10,7 @@
 #include "history/HistoryState.h"
 #include "res/resource.h"
 #include "shell/Tray.h"
+#include "shell/WideText.h"
 #include "timer/CounterClock.h"
 #include "timer/MainControls.h"
 #include "timer/TimerState.h"
@@ -32,13 +33,13 @@ void ShowUndoState(HWND window) { ShowUndoItem(GetMenu(window)); }
 
 void TellRefused(HWND window, TakeBackResult result) {
     const DataPath path = DataFilePath();
-    char text[kPathBufferSize + 160];
+    char text[sizeof(Utf8Path) + 160];
     std::snprintf(text, sizeof text,
                   result == TakeBackResult::Changed
                       ? "ERROR - could not undo: history data file '%s' was changed since the entry was saved.\n\nNothing was undone."
                       : "ERROR - could not undo: history data file '%s' could not be changed.\n\nNothing was undone.",
-                  path.text);
-    MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
+                  Utf8Of(path.text).text);
+    ShowMessage(window, text, MB_ICONWARNING | MB_OK);
 }
 
 } // namespace

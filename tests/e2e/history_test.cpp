@@ -46,10 +46,10 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(qt::WriteFileBytes(path, bytes)) << path;
 }
 
-// One run of Quellar.exe, driven from here.
+// One run of Quellar.exe, driven from here, with a clock that moves on a minute for each tick.
 class QuellarRun {
 public:
-    bool Start() { return quellar_.Start(); }
+    bool Start() { return quellar_.Start(qt::SteppedQuellar()); }
 
     // Answers the next message box after checking it, and waits for it to go.
     void Answer(const std::string& text, UINT style, int answer) {
@@ -89,6 +89,7 @@ public:
     void Record(int minutes, int button) {
         const size_t rows = ListRows().size();
         for (int i = Counter(); i < minutes; ++i) {
+            clock_.Add(60000);
             PostMessageA(Main(), WM_TIMER, 0, 0);
         }
         PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Main(), button)));
@@ -145,6 +146,7 @@ public:
     }
 
 private:
+    qt::SteppedClock clock_; // before the process, which reads it from its start to its end
     qt::QuellarProcess quellar_;
 };
 

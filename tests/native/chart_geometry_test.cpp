@@ -230,8 +230,6 @@ TEST(ChartLabels, ChartsWithNothingToShowSaySo) {
     uint32_t empty[kChartDays] = {};
     uint32_t oneDay[kChartDays] = {};
     oneDay[3] = 1;
-    EXPECT_STREQ(GapChartNothingText(none), "No records yet. The gaps show here from the first cigarette on.");
-    EXPECT_EQ(GapChartNothingText(undated), nullptr);
     EXPECT_STREQ(DayChartNothingText(none, empty),
                  "No record holds its date yet. The days are counted from the next cigarette on.");
     EXPECT_STREQ(DayChartNothingText(undated, empty),

@@ -21,17 +21,14 @@
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
 #include "timer/MainControls.h"
-#include "timer/UptimeClock.h"
 
 namespace {
 
 constexpr uint64_t kMinute = 60000;
-uint64_t g_clockMs = 0;
+uint64_t& g_clockMs = qt::g_uptimeMs; // the clock that the counter follows
 int g_balloons = 0;
 
 } // namespace
-
-uint64_t UptimeMilliseconds() { return g_clockMs; }
 
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
     if ((record->uFlags & NIF_INFO) != 0) {
@@ -140,10 +137,7 @@ protected:
 
     // Minutes pass: the clock moves on and the timer ticks.
     void Minutes(int count) {
-        for (int i = 0; i < count; ++i) {
-            g_clockMs += kMinute;
-            qt::Tick(window);
-        }
+        qt::Tick(window, count);
     }
     // A menu command as a chosen menu item sends it.
     void Choose(int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
@@ -320,7 +314,7 @@ TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
     const Seen late = Now();
     Choose(ID_UNDO);
     EXPECT_EQ(Now(), late);
-    qt::Tick(window);
+    qt::TimerMessage(window);
     EXPECT_EQ(UndoItem(), "Undo (greyed)");
 
     Bulk("2");
@@ -534,8 +528,8 @@ TEST(UndoCrashChild, UndoEndedAtACall) {
     qt::Tick(window, 12);
     qt::Press(window, IDC_SMOKE);
     g_callsLeft = std::atoi(at);
-    qt::ImportPatch create("kernel32.dll", "CreateFileA",
-                           reinterpret_cast<void*>(&Counted<0, HANDLE, LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+    qt::ImportPatch create("kernel32.dll", "CreateFileW",
+                           reinterpret_cast<void*>(&Counted<0, HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
                                                             DWORD, HANDLE>));
     g_patches[0] = &create;
     qt::ImportPatch size("kernel32.dll", "GetFileSizeEx",
@@ -630,7 +624,9 @@ TEST_F(UndoTest, TheListHasRoomForTheWhenColumn) {
 
 // ---- The counter at start --------------------------------------------------------------------
 
-TEST_F(UndoTest, TheCounterStartsFromTheNewestRecord) {
+// A start goes on with the wait that the newest record began while it has not ended, with the
+// buttons as that press left them; otherwise it is as it always was.
+TEST_F(UndoTest, AStartGoesOnWithAWaitThatHasNotEnded) {
     struct Case {
         const char* name;
         std::string file;
@@ -640,16 +636,25 @@ TEST_F(UndoTest, TheCounterStartsFromTheNewestRecord) {
     };
     const std::string old = "200\r\nS\r\n"; // sets the interval 207
     const Case cases[] = {
-        {"an hour old", old + "30 " + TimeBefore(60) + "\r\nS\r\n", 60, "207", "off / off / on"},
-        {"in the future", old + "30 " + TimeBefore(-90) + "\r\nS\r\n", 0, "207", "off / off / on"},
-        {"without a time, after one with a time", "30 " + TimeBefore(600) + "\r\nS\r\n" + old, 0, "207",
-         "off / off / on"},
+        {"a Smoke! an hour ago", old + "30 " + TimeBefore(60) + "\r\nS\r\n", 60, "207", "off / on / off"},
+        {"a Cheat an hour ago", old + "30 " + TimeBefore(60) + "\r\nC\r\n", 60, "207", "off / off / off"},
+        {"a Bulk batch an hour ago", old + "30 " + TimeBefore(60) + "\r\nB\r\n", 60, "207", "off / off / on"},
+        {"at the interval", old + "30 " + TimeBefore(207) + "\r\nS\r\n", 207, "207", "off / on / off"},
         {"written in another zone, two hours old", old + "30 2026-12-23T18:04+06:00\r\nS\r\n", 120, "207",
+         "off / on / off"},
+        // The record that the next append completes is the newest: not the one before it.
+        {"a last record without its line end", old + "300 " + TimeBefore(300) + "\r\nS\r\n10 " + TimeBefore(10) +
+         "\r\nC", 10, "257", "off / off / off"},
+        // Every other start is as it always was.
+        {"a minute past the interval", old + "30 " + TimeBefore(208) + "\r\nS\r\n", 0, "207", "off / off / on"},
+        {"three days off", "150\r\nS\r\n160\r\nS\r\n170 " + TimeBefore(4320) + "\r\nS\r\n", 0, "167",
          "off / off / on"},
-        {"past the interval: due at once, the box follows", old + "30 " + TimeBefore(300) + "\r\nC\r\n", 300, "300",
-         "on / off / on"},
-        {"older than the ceiling", old + "30 1990-01-01T00:00+00:00\r\nS\r\n", 9999999, "9999999",
-         "on / off / on"},
+        {"in the future", old + "30 " + TimeBefore(-90) + "\r\nS\r\n", 0, "207", "off / off / on"},
+        {"without a time, after one with a time", "30 " + TimeBefore(60) + "\r\nS\r\n" + old, 0, "207",
+         "off / off / on"},
+        {"older than the ceiling", old + "30 1990-01-01T00:00+00:00\r\nS\r\n", 0, "207", "off / off / on"},
+        {"no starting interval: the box stays open", "30 " + TimeBefore(10) + "\r\nS\r\n", 0, "9999999",
+         "off / off / on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -657,24 +662,34 @@ TEST_F(UndoTest, TheCounterStartsFromTheNewestRecord) {
         EXPECT_EQ(g_app.minutesElapsed, c.counter);
         EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), c.interval);
         EXPECT_EQ(States(), c.states);
-        EXPECT_EQ(qt::ControlText(window, IDC_STATUS), c.counter < 9999999 ? "Minutes since last smoke... " +
-                                                                                std::to_string(c.counter)
-                                                                          : "WARNING: OVERFLOW! (PLEASE EXIT)");
-        Minutes(1);
-        EXPECT_EQ(g_balloons, 0) << "no balloon for a wait that ended before the start";
+        EXPECT_EQ(qt::ControlText(window, IDC_STATUS), "Minutes since last smoke... " + std::to_string(c.counter));
+        EXPECT_EQ(g_app.trayTip, "Quellar v1.27\n" + std::to_string(c.counter) + " of " + c.interval + " minutes");
     }
-    // A wait that ends later in the run ends with its balloon; an hour asleep counts on from
-    // the starting minutes.
+    // A wait that ends later in the run ends with its balloon, and the first Smoke! after it
+    // records the minutes since that record; an hour asleep counts on from the starting minutes.
     Open(old + "30 " + TimeBefore(200) + "\r\nS\r\n");
     EXPECT_EQ(g_app.minutesElapsed, 200u);
     Minutes(7);
-    EXPECT_EQ(States(), "off / off / on");
+    EXPECT_EQ(States(), "off / on / off");
+    EXPECT_EQ(g_balloons, 0);
     Minutes(1);
     EXPECT_EQ(States(), "on / off / on");
     EXPECT_EQ(g_balloons, 1);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::ListRows(List()).back()[1], "208m");
+    EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "209");
     g_clockMs += 60 * kMinute;
     SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
-    EXPECT_EQ(g_app.minutesElapsed, 268u);
+    EXPECT_EQ(g_app.minutesElapsed, 60u);
+
+    // After a start as it always was, the first Smoke! records only the minutes of this run,
+    // and the next interval is the starting one plus one.
+    Open("150\r\nS\r\n160\r\nS\r\n170 " + TimeBefore(4320) + "\r\nS\r\n");
+    Minutes(168);
+    ASSERT_EQ(States(), "on / off / on");
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::ListRows(List()).back()[1], "168m");
+    EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "169");
 }
 
 } // namespace
