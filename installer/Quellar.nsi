@@ -76,7 +76,6 @@ Var earlierDir   ; the folder of the copy installed before, "" when there is non
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
-SubCaption 0 ": Licence"
 
 ; One setup or uninstaller at a time: two at once would replace and remove the same files.
 !define ONE_AT_A_TIME_MUTEX "Velloran.Quellar.Setup"
