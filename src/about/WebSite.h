@@ -2,9 +2,13 @@
 // shell's opening of a path or an address.
 #pragma once
 
+#include "common/PathText.h"
+
 // Writes the referrer page, which links to `address`, into the temporary folder ("TEMP",
 // else "TMP") and opens it; opens `address` itself whenever the page cannot be written.
 void VisitWebSite(const char* address);
 
 // Hands a file path or a web address to the shell's default action; the outcome is ignored.
-void OpenWithShell(const char* target);
+void OpenWithShell(const PathChar* target);
+// The same for an address of the program's own (plain ASCII).
+void OpenWithShell(const char* address);

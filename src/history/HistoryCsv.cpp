@@ -74,8 +74,9 @@ struct MemorySource {
     }
 };
 
-// Every record of one source, numbered on from `number`.
-CsvStatus WriteRecords(CsvOutput* out, ByteSource source, unsigned long* number) {
+// Every record of one source, numbered on from `number`. For the data file (`completable`), also
+// a last record that lacks only its line end, which the next append completes.
+CsvStatus WriteRecords(CsvOutput* out, ByteSource source, bool completable, unsigned long* number) {
     DataFileReader reader(source);
     DataRecord record;
     RecordStatus status;
@@ -84,8 +85,13 @@ CsvStatus WriteRecords(CsvOutput* out, ByteSource source, unsigned long* number)
             return CsvStatus::WriteFailed;
         }
     }
+    const char* lineEnd = nullptr;
+    int length = 0;
     switch (status) {
     case RecordStatus::End:
+        if (completable && ReadTailRecord(reader, &record, &lineEnd, &length) && !WriteRecord(out, ++*number, record)) {
+            return CsvStatus::WriteFailed;
+        }
         return CsvStatus::Done;
     case RecordStatus::ReadError:
         return CsvStatus::ReadFailed;
@@ -103,10 +109,10 @@ CsvStatus WriteHistoryCsv(ByteSource* dataFile, const char* waiting, size_t wait
         return CsvStatus::WriteFailed;
     }
     unsigned long number = 0;
-    CsvStatus status = dataFile == nullptr ? CsvStatus::Done : WriteRecords(&out, *dataFile, &number);
+    CsvStatus status = dataFile == nullptr ? CsvStatus::Done : WriteRecords(&out, *dataFile, true, &number);
     if (status == CsvStatus::Done) {
         MemorySource rest = {waiting, waitingSize};
-        status = WriteRecords(&out, ByteSource{&rest, MemorySource::Read}, &number);
+        status = WriteRecords(&out, ByteSource{&rest, MemorySource::Read}, false, &number);
     }
     if (status == CsvStatus::Done && !out.Flush()) {
         status = CsvStatus::WriteFailed;

@@ -32,9 +32,10 @@ enum class CsvStatus {
     WriteFailed, // the sink refused a piece
 };
 
-// The whole history: every record that the data file holds (none when `dataFile` is null),
-// then the records that it has not got yet, `waiting`, in the data file's own form, as the
-// next save will append them. The records are read one at a time and the text handed on in
+// The whole history: every record that the data file holds (none when `dataFile` is null; a
+// last record that lacks only its line end counts, as the next append completes it), then the
+// records that it has not got yet, `waiting`, in the data file's own form, as the next save
+// will append them. The records are read one at a time and the text handed on in
 // pieces of a few KiB, so a history of any length takes little memory. A data file that does
 // not load stops the text with its status: what the sink took by then is to be dropped.
 CsvStatus WriteHistoryCsv(ByteSource* dataFile, const char* waiting, size_t waitingSize, ByteSink sink);

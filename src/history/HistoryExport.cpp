@@ -109,6 +109,9 @@ bool IsSameFile(const PathChar* target, const DataPath& own) {
 // An export onto the data file, its backup or its cuts file would put a spreadsheet's text
 // where Quellar reads its history.
 bool IsQuellarsOwnFile(const PathChar* target) {
+    if (g_history.documentsPath[0] == 0) {
+        return false; // no documents folder was ever found: Quellar has no files yet
+    }
     return IsSameFile(target, DataFilePath()) || IsSameFile(target, BackupFilePath()) ||
            IsSameFile(target, CutsFilePath());
 }

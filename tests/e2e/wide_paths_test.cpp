@@ -137,18 +137,22 @@ std::string DataFile(const std::string& documents) { return DataFolder(documents
 
 // Documents folders of 90 and 180 Chinese characters (270 and 540 bytes in UTF-8): the history
 // loads, a press reaches the file and cuts a torn end into the cuts file, Exit ends cleanly, and
-// a corrupt file gets its backup.
+// a corrupt file gets its backup. The same with the Western code page, where no Chinese
+// character has a byte at all.
 TEST(WidePaths, DocumentsFoldersOf90And180ChineseCharactersWork) {
     const std::string base = ShortBase();
+    int serial = 0;
+    for (const char* exe : {"Quellar.exe", "QuellarLegacyCodePage.exe"})
     for (size_t characters : {90, 180}) {
-        SCOPED_TRACE(characters);
-        const std::string documents = ChineseCharacters(base + "\\" + std::to_string(characters), characters);
+        SCOPED_TRACE(std::string(exe) + ", " + std::to_string(characters));
+        const std::string parent = base + "\\" + std::to_string(++serial);
+        const std::string documents = ChineseCharacters(parent, characters);
         ASSERT_TRUE(CreateDirectoryW(qt::Wide(DataFolder(documents)).c_str(), nullptr));
         const std::string data = DataFile(documents);
         ASSERT_TRUE(qt::WriteFileBytes(data, "200\r\nS\r\n13")); // a torn last record, as a kill leaves
         qt::SetDocumentsValue(documents);
         {
-            QuellarRun quellar;
+            QuellarRun quellar(exe);
             quellar.ExpectNoBox();
             EXPECT_EQ(quellar.Rows(), 1u);
             quellar.Cheat();
@@ -163,7 +167,7 @@ TEST(WidePaths, DocumentsFoldersOf90And180ChineseCharactersWork) {
         const std::string corrupt = "200\r\nS\r\n300\r\ns\r\n";
         ASSERT_TRUE(qt::WriteFileBytes(data, corrupt));
         {
-            QuellarRun quellar;
+            QuellarRun quellar(exe);
             quellar.Answer("ERROR - history data corrupted [data].", kNotice, IDOK);
             EXPECT_EQ(Bytes(data + ".old.txt"), corrupt);
             quellar.Exit();
@@ -275,6 +279,40 @@ TEST(WidePaths, OpenContainingFolderAndLinksReachTheExe) {
         previousExe = exe;
     }
     CoUninitialize();
+}
+
+// The referrer page goes to a TEMP folder of 180 Chinese characters and is opened from there; a
+// TEMP folder one character longer than the room that the page's name leaves sends the visit
+// straight to the address.
+TEST(WidePaths, TheReferrerPageGoesToATempFolderInAnyLanguage) {
+    const std::string base = ShortBase();
+    const std::string log = base + "\\launches.log";
+    SetEnvironmentVariableA("QUELLAR_STANDIN_LOG", log.c_str());
+    qt::UseFreshDocuments();
+    const std::string name = "Quellar v1.27 - Internet Referrering Page.htm";
+    const size_t room = 259 - 1 - name.size();
+    for (size_t units : {size_t{0}, room + 1}) {
+        SCOPED_TRACE(units);
+        const std::string parent = base + "\\" + std::to_string(units);
+        const std::string temp = units == 0 ? ChineseCharacters(parent, 180) : ChineseFolder(parent, units);
+        SetEnvironmentVariableW(L"TEMP", qt::Wide(temp).c_str());
+        DeleteFileA(log.c_str());
+        QuellarRun quellar;
+        quellar.ExpectNoBox();
+        quellar.Command(ID_VISIT_SITE);
+        quellar.Answer("Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDYES);
+        const std::vector<std::string> launches = Launches(log, 1);
+        ASSERT_EQ(launches.size(), 1u);
+        const std::string page = temp + "\\" + name;
+        if (units == 0) {
+            EXPECT_NE(launches[0].find(page), std::string::npos) << launches[0];
+            EXPECT_NE(Bytes(page).find("<title>" + name + "</title>"), std::string::npos);
+        } else {
+            EXPECT_NE(launches[0].find("/software/quellar"), std::string::npos) << launches[0];
+            EXPECT_FALSE(qt::FileExists(page));
+        }
+        quellar.Exit();
+    }
 }
 
 } // namespace

@@ -104,6 +104,24 @@ TEST(HistoryCsv, NoDataFileOrAnEmptyOneGivesTheWaitingRecordsAlone) {
     }
 }
 
+// The end of a file that a kill cut short: a last record that lacks only its line end is the
+// file's, since the next append completes it; a lone minutes line is not a record.
+TEST(HistoryCsv, ALastRecordThatLacksOnlyItsLineEndCountsALoneMinutesLineDoesNot) {
+    struct Case {
+        const char* file;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"42\r\nS\r\n7\r\nC", "1,,,,,,42,Smoke\r\n2,,,,,,7,Cheat\r\n3,,,,,,5,Bulk\r\n"},
+        {"42\r\nS\r\n7\r\nC\r", "1,,,,,,42,Smoke\r\n2,,,,,,7,Cheat\r\n3,,,,,,5,Bulk\r\n"},
+        {"42\r\nS\r\n13", "1,,,,,,42,Smoke\r\n2,,,,,,5,Bulk\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(Csv(c.file, "5\r\nB\r\n").text, std::string(kHeader) + c.lines);
+    }
+}
+
 // Records past the size of one piece: the text arrives whole, in order, in several pieces.
 TEST(HistoryCsv, ALongHistoryComesInPiecesThatAddUpToIt) {
     std::string file;
