@@ -6,6 +6,7 @@
 
 #include "history/DataPaths.h"
 #include "history/HistoryState.h"
+#include "history/SaveQuestions.h"
 #include "shell/WideText.h"
 
 namespace {
@@ -47,9 +48,9 @@ void ResolveDocumentsFolder() {
     }
 }
 
-bool EnsureDocumentsFolder(HWND window) {
+bool EnsureDocumentsFolder(HWND window, bool forTheEnd) {
     while (!g_history.documentsValid) {
-        if (ShowMessage(window, kInvalidPrompt, MB_ICONWARNING | MB_YESNO) != IDYES) {
+        if (AskSaveQuestion(window, kInvalidPrompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
             return false;
         }
         ResolveDocumentsFolder();

@@ -11,6 +11,7 @@
 #include "history/DocumentsFolder.h"
 #include "history/HistoryList.h"
 #include "history/HistoryState.h"
+#include "history/SaveQuestions.h"
 #include "res/resource.h"
 #include "shell/Explorer.h"
 #include "shell/LocalClock.h"
@@ -23,7 +24,10 @@ constexpr char kUnknownModified[] = "Last (Read) Data Modified Time: UNKNOWN";
 // The texts are UTF-8, so that a path in them shows whatever the code page.
 void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
 
-bool Ask(HWND window, const char* text) { return ShowMessage(window, text, MB_ICONWARNING | MB_YESNO) == IDYES; }
+// One question at a time; `noEndsTheSave` when a No gives up the save at the program's end.
+bool Ask(HWND window, const char* text, bool noEndsTheSave) {
+    return AskSaveQuestion(window, text, MB_ICONWARNING | MB_YESNO, noEndsTheSave) == IDYES;
+}
 
 // A path longer than Windows allows fails as Windows fails it.
 HANDLE OpenForReading(const DataPath& path, DWORD flags) {
@@ -503,7 +507,9 @@ namespace {
 // until a save succeeds.
 void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
-    const bool mayAsk = final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown;
+    // A save that comes while another one asks (a press from the icon's menu) tries quietly.
+    const bool mayAsk = !SaveQuestionOpen() && (final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown);
+    const unsigned endSaves = g_history.endSaves;
     char question[sizeof(Utf8Path) + 240];
     for (;;) {
         const AppendResult result = AppendPending(window, path);
@@ -526,15 +532,22 @@ void Save(HWND window, bool final) {
             g_history.exploreAsked |= asked;
             std::snprintf(question, sizeof question,
                           "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", named.text);
-            if (Ask(window, question)) {
+            if (Ask(window, question, false)) {
                 ExploreTo(failed);
+            }
+            if (g_history.endSaves != endSaves) {
+                return; // the end of the session came while this asked, and its save took over
             }
         }
         std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\nRetry?\n\n%s",
                       named.text, TooLongNote(failed),
                       final ? "[WARNING: Data may be lost if this problem is not resolved]"
                             : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
-        if (!Ask(window, question)) {
+        const bool retry = Ask(window, question, final);
+        if (g_history.endSaves != endSaves) {
+            return;
+        }
+        if (!retry) {
             if (final) {
                 g_history.finalSaveDeclined = true;
             }
@@ -554,6 +567,12 @@ bool DocumentsFolderUsable() {
 } // namespace
 
 void SaveHistory(HWND window) {
+    // The end of the session may come while a save asks (inside its box): this save waits for
+    // that answer, and then goes on in that save's place, which asks no more.
+    ++g_history.endSaves;
+    if (SaveQuestionOpen() && WaitForSaveAnswer()) {
+        g_history.finalSaveDeclined = true; // that No gave up the save at the end
+    }
     if (g_history.finalSaveDeclined) {
         // Given up at an earlier end of this run: one more quiet try, no question.
         if (DocumentsFolderUsable()) {
@@ -561,7 +580,7 @@ void SaveHistory(HWND window) {
         }
         return;
     }
-    if (EnsureDocumentsFolder(window)) {
+    if (EnsureDocumentsFolder(window, true)) {
         Save(window, true);
     } else {
         g_history.finalSaveDeclined = true;

@@ -37,6 +37,7 @@ struct HistoryState {
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing
     unsigned exploreAsked = 0;          // Explore was asked since the last good save: bit 0 the data file, bit 1 the cuts file
     bool finalSaveDeclined = false;     // the user gave up a save at the program's end: later ones ask nothing
+    unsigned endSaves = 0;              // saves at the program's end begun so far, so that an earlier save that asked knows it was taken over
     // What the load found for a start to go on from: whether the long gaps set the starting
     // interval, and the newest record in the file (a last one that lacks only its line end
     // included: the next append completes it).

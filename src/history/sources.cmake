@@ -10,7 +10,8 @@ list(APPEND QUELLAR_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocumentsFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SaveQuestions.cpp)
 # The product throws nothing: without unwinding tables, objects with destructors pull in no
 # exception runtime (which would triple the size of the exe).
 set_source_files_properties(
@@ -22,4 +23,5 @@ set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/HistoryExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SaveQuestions.cpp
   PROPERTIES COMPILE_OPTIONS -fno-exceptions)

@@ -72,6 +72,7 @@ public:
     }
 
     HWND Main() { return quellar_.MainWindow(); }
+    size_t BoxesUp() const { return quellar_.BoxesUp(); }
     Rows ListRows() { return quellar_.ListRows(GetDlgItem(Main(), IDC_HISTORY)); }
     std::string ControlText(int id) { return qt::RemoteText(GetDlgItem(Main(), id)); }
 
@@ -319,6 +320,39 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
 }
 
 // Ends that the C runtime or a crash may leave: two starts later, no corruption and every record.
+// A press's save asks while the file is locked, and a setup asks Quellar to end inside that box
+// (WM_QUERYENDSESSION, then after its time-out WM_ENDSESSION): one box is up at a time. The
+// requests wait for the answer; then the save at the end asks on its own, and the row reaches
+// the file once.
+TEST(History, AnEndOfSessionWhileASaveAsksWaitsForTheAnswer) {
+    const std::string documents = NewFolderPath("ending");
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string stored = "200\r\nS\r\n";
+    WriteBytes(data, stored);
+    qt::SetDocumentsValue(documents);
+    QuellarRun quellar;
+    ASSERT_TRUE(quellar.Start());
+    quellar.ExpectNoBox();
+    HANDLE lock = CreateFileA(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    quellar.Record(5, IDC_SMOKE);
+    DWORD_PTR result = 0;
+    EXPECT_FALSE(SendMessageTimeoutA(quellar.Main(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 1500, &result))
+        << "the request did not wait for the answer";
+    EXPECT_EQ(quellar.BoxesUp(), 1u);
+    EXPECT_FALSE(SendMessageTimeoutA(quellar.Main(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 1500, &result));
+    EXPECT_EQ(quellar.BoxesUp(), 1u);
+    quellar.Answer(ExploreQuestion(data), kQuestion, IDNO);
+    EXPECT_EQ(quellar.BoxesUp(), 1u);
+    CloseHandle(lock);
+    quellar.Answer(FinalRetry(data), kQuestion, IDYES);
+    quellar.ExpectEnded();
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), stored + "5\r\nS\r\n");
+}
+
 TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
     struct Case { const char* what; std::string stored; Rows loaded; std::string cut; };
     const Case cases[] = {

@@ -304,6 +304,14 @@ HWND QuellarProcess::MainWindow(DWORD timeoutMs) const {
     return nullptr;
 }
 
+size_t QuellarProcess::BoxesUp() const {
+    size_t boxes = 0;
+    for (HWND window : Windows()) {
+        boxes += IsBox(window) ? 1 : 0;
+    }
+    return boxes;
+}
+
 HWND QuellarProcess::WaitForBox(DWORD timeoutMs) const {
     const DWORD start = GetTickCount();
     do {

@@ -64,6 +64,8 @@ public:
     HWND MainWindow(DWORD timeoutMs = 10000) const;
     // The next message box of the process that is not in `ignore`, waiting for it.
     HWND WaitForBox(DWORD timeoutMs = 10000) const;
+    // The message boxes of the process that are up now.
+    size_t BoxesUp() const;
     // Waits for a message box, checks nothing, and returns what it shows.
     static BoxInfo ReadBox(HWND box);
     // Answers a box by clicking one of its buttons, and waits until the box is destroyed.
