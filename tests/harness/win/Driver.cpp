@@ -142,7 +142,13 @@ std::string RemoteText(HWND window) {
 }
 
 void Settle(HWND main) {
-    HWND list = GetDlgItem(main, IDC_HISTORY);
+    // A window found while its dialog is still being made may not have its list yet.
+    HWND list = nullptr;
+    for (DWORD start = GetTickCount(); IsWindow(main) && GetTickCount() - start < 10000; Sleep(10)) {
+        if ((list = GetDlgItem(main, IDC_HISTORY)) != nullptr) {
+            break;
+        }
+    }
     if (list == nullptr) {
         return; // no window, or it has gone with its program
     }
