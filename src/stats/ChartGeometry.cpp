@@ -146,13 +146,19 @@ const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&
     return "No record holds its date yet. The days are counted from the next cigarette on.";
 }
 
-void FormatGapLabel(int32_t minutes, char (&text)[16]) {
+bool GapScaleInHours(int32_t scaleTop) { return scaleTop >= 120; }
+
+void FormatGapLabel(int32_t minutes, int32_t scaleTop, char (&text)[16]) {
     if (minutes == 0) {
         std::snprintf(text, sizeof text, "0");
+    } else if (!GapScaleInHours(scaleTop)) {
+        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
     } else if (minutes % 60 == 0) {
         std::snprintf(text, sizeof text, "%ldh", static_cast<long>(minutes / 60));
     } else {
-        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
+        // Tenths of an hour, rounded to the nearest: the half of a scale of three hours.
+        const long tenths = (static_cast<long>(minutes) + 3) / 6;
+        std::snprintf(text, sizeof text, "%ld.%ldh", tenths / 10, tenths % 10);
     }
 }
 

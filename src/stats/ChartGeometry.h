@@ -147,7 +147,10 @@ DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChar
 // it shows, in stats/TypicalGaps.h.)
 const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]);
 
-// A label of the gap scale: "0", "45m", "2h", "24h".
-void FormatGapLabel(int32_t minutes, char (&text)[16]);
+// The gap scale reads in hours from a top of two hours on, in minutes below that, and every
+// label of it in the same unit: "0", "45m", "60m" under a top of 90 minutes; "1.5h", "3h",
+// "24h" under one of hours.
+bool GapScaleInHours(int32_t scaleTop);
+void FormatGapLabel(int32_t minutes, int32_t scaleTop, char (&text)[16]);
 // A label of the day chart: "23 Dec".
 void FormatDayLabel(int32_t day, char (&text)[16]);

@@ -91,6 +91,8 @@ public:
         return true;
     }
 
+    void NoteColumns(int columns) { labels_.columns = columns; }
+
     void Keep(const RECT& box) {
         if (labels_.count < ChartLabels::kMost) {
             labels_.boxes[labels_.count++] = box;
@@ -421,8 +423,8 @@ void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSer
 LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
     char top[16];
     char half[16];
-    FormatGapLabel(scaleTop, top);
-    FormatGapLabel(scaleTop / 2, half);
+    FormatGapLabel(scaleTop, scaleTop, top);
+    FormatGapLabel(scaleTop / 2, scaleTop, half);
     const int topWidth = chart.TextWidth(top);
     const int halfWidth = chart.TextWidth(half);
     return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
@@ -518,6 +520,7 @@ bool HasRoom(const RECT& area, ChartLabels* labels) {
     }
     if (labels) {
         labels->count = 0;
+        labels->columns = 0;
     }
     return false;
 }
@@ -548,6 +551,7 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     }
     Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
+    chart.NoteColumns(GapColumnsOf(chart));
     const GapSeries series(records, period, today, GapColumnsOf(chart));
     if (const char* nothing = GapChartNothingText(records, series, period)) {
         Sentence(chart, nothing);
@@ -559,8 +563,8 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     }
     char top[16];
     char half[16];
-    FormatGapLabel(geometry.scaleTop, top);
-    FormatGapLabel(geometry.scaleTop / 2, half);
+    FormatGapLabel(geometry.scaleTop, geometry.scaleTop, top);
+    FormatGapLabel(geometry.scaleTop / 2, geometry.scaleTop, half);
     Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
     bool cut = false;
     if (series.Mode() == GapChartMode::kRecords) {

@@ -18,11 +18,14 @@
 // drawn in `colours`, SystemChartColours() (stats/ChartScheme.h) on the screen.
 
 // Where the labels went: the box of each text that a chart wrote, for a caller that checks
-// that none is cut or overlaps another.
+// that none is cut or overlaps another; and the gap chart's columns, the plot's width that
+// decided whether it showed records, days or weeks (GapSeries), for the words that say what
+// it shows.
 struct ChartLabels {
     static constexpr int kMost = 32;
     RECT boxes[kMost];
     int count = 0;
+    int columns = 0;
 };
 
 // The gaps of `period` up to `today` (a LocalDay) with their moving average: record by record

@@ -15,6 +15,7 @@ struct StatisticsView {
     RECT controls[kStatisticsControls];   // ...and each control's place in it, in template order
     int dpi;                              // the DPI at which those were measured
     ChartPeriod period = kAllHistory;     // what the gaps chart shows, kept while the program runs
+    int gapColumns;                       // the gap chart's columns at its last drawing, 0 before it
 };
 
 struct StatisticsState {

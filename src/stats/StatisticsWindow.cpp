@@ -13,6 +13,7 @@
 #include "shell/ResizeLayout.h"
 #include "shell/ShellState.h"
 #include "stats/ChartScheme.h"
+#include "stats/ChartSummary.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsState.h"
@@ -45,12 +46,33 @@ constexpr EdgeShares kFollow[kStatisticsControls] = {
 
 Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
+// What a screen reader reads for each chart: its window text, the chart's title and what it
+// shows; and the gap chart's heading, which names the unit of its scale. The gap chart shows
+// records, days or weeks as its last drawing's width allowed.
+void DescribeCharts(HWND window) {
+    const StatisticsView& view = g_statistics.statistics;
+    const HistoryRecords& records = g_history.history;
+    const GapSeries series(records, view.period, view.today, view.gapColumns);
+    SetDlgItemTextA(window, IDC_GAP_TITLE, GapChartTitle(records, series));
+    char summary[512];
+    SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
+    SetDlgItemTextA(window, IDC_GAP_CHART, summary);
+    SummariseDayChart(records, view.today, summary, sizeof summary);
+    SetDlgItemTextA(window, IDC_DAY_CHART, summary);
+}
+
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
     const int dpi = WindowDpi(chart);
     const ChartColours colours = SystemChartColours();
-    const StatisticsView& view = g_statistics.statistics;
+    StatisticsView& view = g_statistics.statistics;
     if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
-        DrawGapChart(dc, area, g_history.history, view.period, view.today, dpi, colours);
+        ChartLabels drawn;
+        DrawGapChart(dc, area, g_history.history, view.period, view.today, dpi, colours, &drawn);
+        // A new width may show days where records were shown, or the other way round.
+        if (drawn.columns != view.gapColumns) {
+            view.gapColumns = drawn.columns;
+            DescribeCharts(GetParent(chart));
+        }
     } else {
         DrawDayChart(dc, area, g_history.history, view.today, dpi, colours);
     }
@@ -73,6 +95,12 @@ void PaintChart(HWND chart) {
             const HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(
                                                              SendMessageA(GetParent(chart), WM_GETFONT, 0, 0)));
             DrawChart(chart, memory, area);
+            // The focus rectangle, unless the window hides focus until a key is used.
+            if (GetFocus() == chart && !(SendMessageA(chart, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+                RECT inside = area;
+                InflateRect(&inside, -2, -2);
+                DrawFocusRect(memory, &inside);
+            }
             BitBlt(screen, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
             SelectObject(memory, oldFont);
             SelectObject(memory, oldBitmap);
@@ -93,6 +121,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
         return 1; // the paint covers every pixel; erasing first would only make it flicker
     case WM_PAINT:
         PaintChart(chart);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(chart, nullptr, FALSE); // the focus rectangle comes or goes
         return 0;
     default:
         return DefWindowProcA(chart, message, wParam, lParam);
@@ -196,6 +228,7 @@ void FollowPeriod(HWND window) {
     const LRESULT chosen = SendDlgItemMessageA(window, IDC_GAP_PERIOD, CB_GETCURSEL, 0, 0);
     if (chosen >= 0 && chosen < kChartPeriods && chosen != g_statistics.statistics.period) {
         g_statistics.statistics.period = static_cast<ChartPeriod>(chosen);
+        DescribeCharts(window);
         InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
     }
 }
@@ -316,6 +349,7 @@ void RefreshStatisticsWindow() {
     }
     g_statistics.statistics.today = LocalDay(CurrentRecordTime());
     RefreshStatisticsFigures();
+    DescribeCharts(window);
     // Drawn at the next paint, so that a burst of changes costs one drawing.
     InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
     InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);

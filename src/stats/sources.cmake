@@ -2,6 +2,7 @@
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartColours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSummary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TypicalGaps.cpp)
 list(APPEND QUELLAR_WIN32_SOURCES
@@ -13,6 +14,7 @@ list(APPEND QUELLAR_WIN32_SOURCES
 set_source_files_properties(
   ${CMAKE_CURRENT_LIST_DIR}/ChartColours.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSummary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Statistics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartScheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StatisticsCharts.cpp

@@ -596,6 +596,9 @@ TEST(StatisticsCharts, AYearOfHistoryReadsDayByDayWithItsAverage) {
             GapChartMode mode;
             const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, year.records, c.period, kToday, dpi, &mode);
             ASSERT_EQ(mode, c.mode);
+            // The columns that the drawing reports make the same choice, for the words that say
+            // what it shows.
+            EXPECT_EQ(GapSeries(year.records, c.period, kToday, labels.columns).Mode(), c.mode);
             ExpectLabelsWhole(canvas, labels, area, name);
             EXPECT_EQ(canvas.Count(area, kUnpainted), 0);
             if (mode == GapChartMode::kRecords) {

@@ -1,6 +1,7 @@
 // The Statistics window through the real main window: opened from its menu, following the
 // history, closing, and resizing.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "res/resource.h"
 #include "shell/Dpi.h"
 #include "shell/LocalClock.h"
+#include "stats/ChartSummary.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsWindow.h"
@@ -89,6 +91,28 @@ std::vector<RECT> Places(HWND stats) {
     return places;
 }
 
+// The name of a window's client object as oleacc gives it to a screen reader.
+std::string AccessibleName(HWND window) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text = "(no name)";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        char narrow[1024] = {};
+        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
+        text = narrow;
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return text;
+}
+
 BOOL CALLBACK CountStatisticsWindows(HWND window, LPARAM count) {
     *reinterpret_cast<int*>(count) += GetDlgItem(window, IDC_GAP_CHART) != nullptr;
     return TRUE;
@@ -117,6 +141,18 @@ protected:
     }
     // Runs the paints that are due, as the message loop would.
     static void Paint(HWND stats) { RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    // What a screen reader reads for each chart (through oleacc, as it would) is the chart's
+    // title and what it shows of the history now; the gap chart's heading names its unit.
+    static void ExpectNamedForAScreenReader(HWND stats) {
+        const StatisticsView& view = g_app.statistics;
+        const GapSeries series(g_app.history, view.period, view.today, view.gapColumns);
+        char summary[512];
+        SummariseGapChart(g_app.history, series, view.period, view.today, summary, sizeof summary);
+        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_GAP_CHART)), summary);
+        SummariseDayChart(g_app.history, view.today, summary, sizeof summary);
+        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_DAY_CHART)), summary);
+        EXPECT_EQ(qt::ControlText(stats, IDC_GAP_TITLE), GapChartTitle(g_app.history, series));
+    }
     std::string ExpectedFigures() const {
         char text[1024];
         FormatFigures(g_app.history, LocalDay(CurrentRecordTime()), atoi(qt::ControlText(window, IDC_INTERVAL).c_str()),
@@ -163,12 +199,12 @@ TEST(StatisticsTemplate, AsItsTableGivesIt) {
     const qt::DialogLayout statistics = {
         300, 294, kStyle | DS_MODALFRAME | DS_CENTER, kStyle,
         {
-            {"Static", -1, {7, 7, 180, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
+            {"Static", IDC_GAP_TITLE, {7, 7, 180, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
             {"Static", -1, {189, 7, 38, 8}, kStatic, SS_RIGHT, "&Period:"},
             {"ComboBox", IDC_GAP_PERIOD, {229, 5, 64, 70}, kList, CBS_DROPDOWNLIST | WS_TABSTOP, ""},
-            {"QuellarChart", IDC_GAP_CHART, {7, 20, 286, 93}, kChart, 0, "", true},
+            {"QuellarChart", IDC_GAP_CHART, {7, 20, 286, 93}, kChart, WS_TABSTOP, "", true},
             {"Static", -1, {7, 119, 286, 8}, kStatic, SS_LEFT, "Cigarettes per day [last 30 days]"},
-            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, 0, "", true},
+            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, WS_TABSTOP, "", true},
             {"Static", IDC_FIGURES, {7, 207, 229, 80}, kStatic, SS_LEFT | SS_NOPREFIX, ""},
             {"Button", IDOK, {243, 273, 50, 14}, BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON | WS_TABSTOP,
              "OK"},
@@ -259,6 +295,7 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryAndTheIntervalOncePerChange
         ASSERT_EQ(g_app.history.Count(), step.records);
         EXPECT_EQ(g_textsSet, step.writes) << "the figures are written once per change, however many records it makes";
         EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
+        ExpectNamedForAScreenReader(stats);
         Paint(stats);
         if (step.history) {
             ExpectChartsDrawn(stats, step.records);
@@ -275,8 +312,6 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryAndTheIntervalOncePerChange
     EXPECT_TRUE(g_drawings.empty());
 }
 
-// Left open over midnight, the window moves on to the new day at the next minute, and not
-// before: the minutes within a day change nothing.
 TEST_F(StatisticsTest, RepaintsTheChartsInTheSystemsColoursWhenTheyChange) {
     HWND stats = Open();
     ASSERT_NE(stats, nullptr);
@@ -307,6 +342,8 @@ TEST_F(StatisticsTest, RepaintsTheChartsInTheSystemsColoursWhenTheyChange) {
     ASSERT_TRUE(SetSysColors(2, elements, before));
 }
 
+// Left open over midnight, the window moves on to the new day at the next minute, and not
+// before: the minutes within a day change nothing.
 TEST_F(StatisticsTest, MovesOnToTheNextDayAtTheFirstMinuteAfterMidnight) {
     AddHistoryEntry(window, EntryKind::Smoke, 42, false, qt::kFixedTime);
     HWND stats = Open();
@@ -350,7 +387,12 @@ TEST_F(StatisticsTest, ThePeriodIsChosenFromTheKeyboardAndKeptWhileTheProgramRun
     EXPECT_EQ(qt::Text(list), "All") << "the whole history at first";
     EXPECT_EQ(qt::Text(GetWindow(list, GW_HWNDPREV)), "&Period:");
     EXPECT_EQ(GetNextDlgTabItem(stats, ok, FALSE), list);
-    EXPECT_EQ(GetNextDlgTabItem(stats, list, FALSE), ok);
+    // After the list each chart, where a screen reader reads what it shows, and then OK.
+    HWND gaps = GetDlgItem(stats, IDC_GAP_CHART);
+    HWND days = GetDlgItem(stats, IDC_DAY_CHART);
+    EXPECT_EQ(GetNextDlgTabItem(stats, list, FALSE), gaps);
+    EXPECT_EQ(GetNextDlgTabItem(stats, gaps, FALSE), days);
+    EXPECT_EQ(GetNextDlgTabItem(stats, days, FALSE), ok);
 
     // Keys as the message loop hands them to the window: the dialog manager's, else the
     // control's own.
@@ -376,6 +418,7 @@ TEST_F(StatisticsTest, ThePeriodIsChosenFromTheKeyboardAndKeptWhileTheProgramRun
         key(list, WM_KEYDOWN, press.key, 1);
         EXPECT_EQ(g_app.statistics.period, press.period);
         EXPECT_EQ(qt::Text(list), PeriodName(press.period));
+        ExpectNamedForAScreenReader(stats); // the gap chart's words name the period too
         Paint(stats);
         ASSERT_EQ(g_drawings.size(), 1u) << "the gap chart alone is drawn again";
         EXPECT_TRUE(g_drawings[0].gap);
