@@ -411,3 +411,20 @@ TEST_F(MainWindowTest, ListColumnsFollowTheScreensDpiAndItsChanges) {
     SendMessageA(window, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
     EXPECT_EQ(widths(), (std::vector<int>{MulDiv(43, dpi, 96), MulDiv(55, dpi, 96), MulDiv(60, dpi, 96)}));
 }
+
+// A new colour scheme reaches the history list through its parent, as the common controls ask:
+// a list left to itself keeps the colours it started with.
+TEST_F(MainWindowTest, TheListTakesANewColourSchemeFromTheMainWindow) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF dark[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    ASSERT_TRUE(SetSysColors(2, elements, dark));
+    SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0)), RGB(0, 0, 0));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0)), RGB(255, 255, 255));
+    ASSERT_TRUE(SetSysColors(2, elements, before));
+    SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0)), before[0]);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0)), before[1]);
+}
