@@ -61,6 +61,8 @@ bool SamePath(const PathChar* a, const PathChar* b) {
     return false;
 }
 
+const char kPathTooLongNote[] = "\n\nThe path is longer than the 259 characters that Windows allows.";
+
 const char* TooLongNote(const PathText& path) {
-    return path.fits ? "" : "\n\nThe path is longer than the 259 characters that Windows allows.";
+    return path.fits ? "" : kPathTooLongNote;
 }

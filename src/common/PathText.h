@@ -46,5 +46,6 @@ void AddBackslashToPath(PathText* path);
 bool SamePath(const PathChar* a, const PathChar* b);
 
 // For a message about a path that cannot be used: after a blank line, the sentence that says
-// it is too long, or "" when it fits.
+// it is too long (kPathTooLongNote), or "" when it fits.
+extern const char kPathTooLongNote[];
 const char* TooLongNote(const PathText& path);

@@ -2,17 +2,19 @@
 #include "history/DocumentsFolder.h"
 
 #include <shlwapi.h>
+#include <cstdio>
 #include <cstring>
 
 #include "history/DataPaths.h"
 #include "history/HistoryState.h"
 #include "history/SaveQuestions.h"
-#include "shell/WideText.h"
 
 namespace {
 
-constexpr char kInvalidPrompt[] =
-    "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
+// Its first sentence, then (for a value longer than Windows allows) the reason, then the rest.
+constexpr char kInvalidHead[] = "ERROR - 'My Documents' location invalid (could not read registry key).";
+constexpr char kInvalidRest[] =
+    "\n\nRetry?\n\n"
     "[WARNING: Data may be lost if this problem is not resolved]\n\n"
     "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
 
@@ -25,6 +27,7 @@ void ReadPersonalValue(HKEY key) {
     DWORD type = 0;
     const LONG status = RegQueryValueExW(key, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     const DWORD length = size / sizeof value[0];
+    g_history.documentsTooLong = status == ERROR_MORE_DATA && type == REG_SZ;
     if (status == ERROR_SUCCESS && type == REG_SZ && length > 1 && size <= sizeof value) {
         value[length - 1] = L'\0';
         std::memcpy(g_history.documentsPath, value, length * sizeof value[0]);
@@ -50,7 +53,10 @@ void ResolveDocumentsFolder() {
 
 bool EnsureDocumentsFolder(HWND window, bool forTheEnd) {
     while (!g_history.documentsValid) {
-        if (AskSaveQuestion(window, kInvalidPrompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
+        char prompt[sizeof kInvalidHead + 80 + sizeof kInvalidRest];
+        std::snprintf(prompt, sizeof prompt, "%s%s%s", kInvalidHead, g_history.documentsTooLong ? kPathTooLongNote : "",
+                      kInvalidRest);
+        if (AskSaveQuestion(window, prompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
             return false;
         }
         ResolveDocumentsFolder();

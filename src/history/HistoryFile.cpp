@@ -636,7 +636,7 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
     HANDLE file = CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return IsGone(GetLastError()) ? TakeBackResult::Changed : TakeBackResult::Failed;
+        return IsGone(GetLastError()) ? TakeBackResult::Gone : TakeBackResult::Failed;
     }
     // When the records were all that the append wrote, the line end that it put before them
     // goes too, and the file is again exactly as the append found it.

@@ -41,6 +41,7 @@ bool CollectWaitingRecords(HANDLE file, ByteBuffer* out);
 enum class TakeBackResult {
     Done,
     Changed, // the file no longer ends with those bytes: something else wrote to it since
+    Gone,    // the file is not there (moved away or deleted)
     Failed,  // the file could not be opened or cut back
 };
 TakeBackResult TakeBackSavedRecords(size_t first);

@@ -30,6 +30,7 @@ struct HistoryState {
     int selectedRow = -1;               // the row that the list was last told to select (it may have changed since)
     PathChar documentsPath[kLongestPath + 1] = {}; // the user's documents folder
     bool documentsValid = false;        // documentsPath came from the registry and exists
+    bool documentsTooLong = false;      // the registry value was refused as longer than Windows allows
     size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
     ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
     DataFileLedger dataFiles = {};      // the files found at the data file's path, and the end that the last append left

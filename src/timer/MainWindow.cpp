@@ -97,6 +97,7 @@ void OnTick(HWND window, bool tick) {
     const bool waitEnds = ApplyDueTest(window);
     RefreshTray(window);
     if (waitEnds) {
+        NoteWaitEnded();
         ShowTrayBalloon(kSmokeAllowedBalloon); // after the icon shows the new state
     }
 }

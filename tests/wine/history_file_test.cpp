@@ -227,6 +227,23 @@ TEST_F(HistoryFileTest, PromptRepeatsUntilFixedOrDeclined) {
     }
 }
 
+// A value longer than Windows allows for a path is refused like any unusable one, and the
+// prompt says why; once the value is mended, the prompt says it no more.
+TEST_F(HistoryFileTest, PromptNamesAValueTooLongForAPath) {
+    const std::string good = documents;
+    qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", good + "\\" + std::string(300, 'x'));
+    ResolveDocumentsFolder();
+    ASSERT_FALSE(g_app.documentsValid);
+    const std::string head = "ERROR - 'My Documents' location invalid (could not read registry key).";
+    const std::string tooLong = head + qt::kTooLong + std::string(kDocumentsPrompt).substr(head.size());
+    {
+        qt::BoxScript boxes({{tooLong, kQuestion, IDYES, "Quellar v1.27",
+                              [&] { qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", good + "\\gone"); }},
+                             {kDocumentsPrompt, kQuestion, IDNO}});
+        EXPECT_FALSE(EnsureDocumentsFolder(nullptr));
+    }
+}
+
 // ---- Loading ------------------------------------------------------------------------------
 
 TEST_F(HistoryFileTest, FirstRunHasNoFileAndThenCreatesIt) {
