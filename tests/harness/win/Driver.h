@@ -103,6 +103,9 @@ void SetShellFolder(const char* name, const std::string& folder);
 HWND WaitForDialogWith(const QuellarProcess& process, int controlId);
 // Waits until the window is gone or hidden.
 void WaitGone(HWND window);
+// The lines of the stand-in's log at `log` (QUELLAR_STANDIN_LOG), once it holds at least
+// `count` of them or after five seconds.
+std::vector<std::string> StandInLines(const std::string& log, size_t count);
 // The target path of a shortcut file, empty when it cannot be read.
 std::string LinkTarget(const std::string& linkPath);
 
