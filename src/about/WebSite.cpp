@@ -35,6 +35,10 @@ size_t ReadVariable(const wchar_t* name, char (&value)[kPathBufferSize]) {
 
 } // namespace
 
+bool ConfirmVisit(HWND owner) {
+    return MessageBoxA(owner, "Visit the Quellar internet site?", kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
+}
+
 void OpenWithShell(const char* target) {
     ShellExecuteA(nullptr, nullptr, target, nullptr, nullptr, SW_SHOWNORMAL);
 }

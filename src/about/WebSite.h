@@ -2,6 +2,12 @@
 // shell's opening of a path or an address.
 #pragma once
 
+#include <windows.h>
+
+// The one question before either visit (the main menu's and the About box's button), owned by
+// `owner`; true when the user answers Yes.
+bool ConfirmVisit(HWND owner);
+
 // Writes the referrer page, which links to `address`, into the temporary folder ("TEMP",
 // else "TMP") and opens it; opens `address` itself whenever the page cannot be written.
 void VisitWebSite(const char* address);

@@ -38,6 +38,9 @@ struct ShellState {
     HICON trayDueImage = nullptr;
     int trayImageSize = 0;              // their width and height; 0 while none is loaded
     TrayIconRecord trayIcon = {};       // the record last handed to the shell (hWnd null before the first add)
+    // The shell's way of telling of the icon that it agreed to at the last add: 4 (Windows
+    // Vista on) or 3 (Windows 2000 on), which tell of the keyboard too, or 0, mouse buttons only.
+    UINT trayVersion = 0;
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};
     bool balloonsOn = true;             // the icon's balloon when the wait is over
