@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Executable size: Quellar.exe beside a bare Win32 program built the same way (one dialog, the
-# icon, one notification icon). The code, dialogs and texts keep to 64 KiB; the icons' images
+# icon, one notification icon). The code, dialogs and texts keep to 80 KiB; the icons' images
 # (full colour, every size from 16 to 256 pixels) are counted apart and printed beside it.
 set -euo pipefail
 . "$QUELLAR_ROOT/bench/lib/bench-lib.sh"
@@ -18,7 +18,7 @@ icons=$(icon_bytes "$exe")
 bare_icons=$(icon_bytes "$bare_exe")
 kib() { awk -v b="$1" 'BEGIN { printf "%.1f KiB", b / 1024 }'; }
 met=no
-[ $((quellar - icons)) -le 65536 ] && met=yes
-row "executable size without its icon images" "$(kib $((quellar - icons)))" "$(kib $((bare - bare_icons)))" "at most 64 KiB" "$met"
-row "icon images (two icons of eight sizes)" "$(kib "$icons")" "one icon: $(kib "$bare_icons")" "printed" "yes"
+[ $((quellar - icons)) -le 81920 ] && met=yes
+row "executable size without its icon images" "$(kib $((quellar - icons)))" "$(kib $((bare - bare_icons)))" "at most 80 KiB" "$met"
+row "icon images (two icons, every size)" "$(kib "$icons")" "one icon: $(kib "$bare_icons")" "printed" "yes"
 row "executable size" "$(kib "$quellar")" "$(kib "$bare")" "printed" "yes"

@@ -28,6 +28,7 @@ have python3 || need+=(python3)
 have zip || need+=(zip)
 have unzip || need+=(unzip)
 have makensis || need+=(nsis)
+have soffice || need+=(libreoffice-calc)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quellar's per-user setup exe with NSIS (installer/Quellar.nsi) from a built
-# Quellar.exe and its icon, with README.txt and LICENCE.txt from the tree. The packed files get
+# Quellar.exe and its icon, with README.txt and LICENCE.txt from the tree and the wizard's
+# picture drawn from the icon's drawing (installer/wizard-picture.sh). The packed files get
 # one fixed time (SOURCE_DATE_EPOCH, else the commit's), which the setup stores, so two builds
 # from one commit are byte-identical.
 #   scripts/make-setup.sh QUELLAR_EXE QUELLAR_ICO OUTFILE
@@ -19,6 +20,7 @@ trap 'rm -rf "$stage"' EXIT
 cp "$exe" "$stage/Quellar.exe"
 cp "$icon" "$stage/Quellar.ico"
 cp "$root/README.txt" "$root/LICENCE.txt" "$stage/"
+"$root/installer/wizard-picture.sh" "$root/src/res/icon/app-icon.svg" "$stage/wizard.bmp"
 stamp=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 touch -d "@$stamp" "$stage"/*
 

@@ -14,8 +14,11 @@ root=$PWD
 build=${1:-build-shots}
 
 scripts/install-deps.sh
-cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=OFF -DQUELLAR_BENCH=OFF >/dev/null
-cmake --build "$build" --target Quellar -j"$(nproc)" >/dev/null
+# Quellar as the tests build it with a clock that the driver moves on, so that its waits pass
+# at once; it is the product in every other way.
+cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUELLAR_TESTS=ON -DQUELLAR_BENCH=OFF >/dev/null
+cmake --build "$build" --target QuellarSteppedClock -j"$(nproc)" >/dev/null
+quellar=$build/tests/bin/stepped/Quellar.exe
 cmake --no-warn-unused-cli -S tools/screenshots -B "$build/screenshots" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build/screenshots" >/dev/null
 
@@ -145,7 +148,7 @@ shoot() {
     local out=$state/out-$dpi
     mkdir -p "$out"
     wine explorer /desktop=QuellarShots,"$desktop" "$(win "$build/screenshots/shot_driver.exe")" \
-        "$(win "$build/bin/Quellar.exe")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
+        "$(win "$quellar")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
         >"$state/wine.log" 2>&1 &
 
     local log=$out/driver.log

@@ -96,7 +96,7 @@ size_t ComposeReferrerPageName(char* out, size_t outSize) {
 }
 
 size_t ReferrerFolderRoom(size_t nameLength) {
-    const size_t longest = kPathBufferSize - 1;
+    const size_t longest = kLongestPath;
     return nameLength < longest ? longest - nameLength : 0;
 }
 
@@ -110,19 +110,11 @@ ReferrerFolder ChooseReferrerFolder(size_t tempLength, size_t tmpLength, size_t 
     return tmpLength > 0 ? ReferrerFolder::Tmp : ReferrerFolder::None;
 }
 
-bool ComposeReferrerPagePath(const char* folderWithBackslash, const char* pageName, char* out, size_t outSize) {
-    if (outSize == 0) {
-        return false;
-    }
-    out[0] = '\0';
-    const size_t folderLength = std::strlen(folderWithBackslash);
-    const size_t nameLength = std::strlen(pageName);
-    if (folderLength + nameLength >= outSize) {
-        return false;
-    }
-    std::memcpy(out, folderWithBackslash, folderLength);
-    std::memcpy(out + folderLength, pageName, nameLength + 1);
-    return true;
+PathText ComposeReferrerPagePath(const PathChar* folder, const char* pageName) {
+    PathText path = MakePath(folder);
+    AddBackslashToPath(&path);
+    AppendToPath(&path, pageName);
+    return path;
 }
 
 size_t ReferrerPageLength(size_t pageNameLength, size_t addressLength, size_t makerAddressLength) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "common/PathText.h"
+
 // Follows the product title in the page's file name.
 inline constexpr char kReferrerPageSuffix[] = " - Internet Referrering Page.htm";
 // The page text is composed in a buffer of this many bytes, terminator included.
@@ -21,7 +23,7 @@ enum class ReferrerFolder { None, Temp, Tmp };
 size_t ComposeReferrerPageName(char* out, size_t outSize);
 
 // The longest folder value accepted for a page file name of `nameLength` characters, so that
-// folder, backslash and name would stay within 259 characters.
+// folder, backslash and name would stay within 259 characters (UTF-16 units, as Windows counts).
 size_t ReferrerFolderRoom(size_t nameLength);
 
 // The folder choice from the lengths of the "TEMP" and "TMP" values (0 when unset or empty).
@@ -29,9 +31,9 @@ size_t ReferrerFolderRoom(size_t nameLength);
 // to the address even when the other would serve. Otherwise "TEMP", else "TMP", else none.
 ReferrerFolder ChooseReferrerFolder(size_t tempLength, size_t tmpLength, size_t room);
 
-// The folder (already ending in its backslash) followed by the page file name. Gives false,
-// with `out` empty, when that does not fit in `outSize` bytes with its terminator.
-bool ComposeReferrerPagePath(const char* folderWithBackslash, const char* pageName, char* out, size_t outSize);
+// The folder, a backslash unless it ends in one, then the page file name; `fits` is false past
+// 259 characters (a folder of exactly `room` characters without its backslash).
+PathText ComposeReferrerPagePath(const PathChar* folder, const char* pageName);
 
 // The page text: lines separated by "\n" (a text-mode stream stores CR LF), none after the
 // last. Its title is `pageName`; its one link goes to `address`, shown as the link text too;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "common/PathText.h"
+
 // The one question before either visit (the main menu's and the About box's button), owned by
 // `owner`; true when the user answers Yes.
 bool ConfirmVisit(HWND owner);
@@ -13,4 +15,6 @@ bool ConfirmVisit(HWND owner);
 void VisitWebSite(const char* address);
 
 // Hands a file path or a web address to the shell's default action; the outcome is ignored.
-void OpenWithShell(const char* target);
+void OpenWithShell(const PathChar* target);
+// The same for an address of the program's own (plain ASCII).
+void OpenWithShell(const char* address);

@@ -330,24 +330,32 @@ AppendPlan PlanAppend(ByteSource file) {
         plan.lineEnd = LineEndBefore(reader.LastByte());
         return plan;
     }
-    int length = reader.TailLength();
-    const char* tail = reader.Tail();
-    if (length > 0 && tail[length - 1] == '\x1A') {
-        --length;
-    }
     plan.writeAt = reader.RecordsEnd();
-    if (length > 0) {
-        const char* lineEnd = LineEndBefore(static_cast<unsigned char>(tail[length - 1]));
-        if (CompletesARecord(tail, length, lineEnd, &plan.completed)) {
-            plan.writeAt += static_cast<uint64_t>(length);
-            plan.lineEnd = lineEnd;
-            plan.completes = true;
-        }
+    int length = 0;
+    if (ReadTailRecord(reader, &plan.completed, &plan.lineEnd, &length)) {
+        plan.writeAt += static_cast<uint64_t>(length);
+        plan.completes = true;
     }
     return plan;
 }
 
-bool EndMatchesMark(const DataFileMark& mark, uint64_t size, uint64_t writeTime, const unsigned char* last) {
-    return mark.set && mark.size == size && mark.writeTime != 0 && mark.writeTime == writeTime &&
-           std::memcmp(mark.last, last, mark.lastLength) == 0;
+bool ReadTailRecord(const DataFileReader& reader, DataRecord* record, const char** lineEnd, int* length) {
+    if (!reader.TailFits()) {
+        return false;
+    }
+    int used = reader.TailLength();
+    const char* tail = reader.Tail();
+    if (used > 0 && tail[used - 1] == '\x1A') {
+        --used;
+    }
+    if (used == 0) {
+        return false;
+    }
+    const char* end = LineEndBefore(static_cast<unsigned char>(tail[used - 1]));
+    if (!CompletesARecord(tail, used, end, record)) {
+        return false;
+    }
+    *lineEnd = end;
+    *length = used;
+    return true;
 }

@@ -163,21 +163,11 @@ struct AppendPlan {
 // the next load reports it and backs it up.
 AppendPlan PlanAppend(ByteSource file);
 
-// The data file's end as this run's load or last append left it: its length, its last write
-// time and its last bytes.
-struct DataFileMark {
-    bool set;
-    uint64_t size;
-    uint64_t writeTime;    // as the file system gives it back; 0 when it gave none
-    unsigned char last[4]; // every record ends in at least four bytes of its own
-    unsigned long lastLength;
-};
-
-// Whether the file is provably as the mark left it, so that records may go straight on at its
-// end without reading it again: the same length, the same last write time and the same last
-// bytes (`last` holds the mark's lastLength bytes read just before `size`). Any other program
-// that wrote the file changed its write time, even when it left the length and the end alone.
-bool EndMatchesMark(const DataFileMark& mark, uint64_t size, uint64_t writeTime, const unsigned char* last);
+// After the reader reached the end of a file that loads: the final record that it dropped only
+// because its kind line ran into the end (a final Ctrl-Z aside), which the next append
+// completes with `lineEnd` after the tail's first `length` bytes. False when the tail is no
+// such record, or there is none.
+bool ReadTailRecord(const DataFileReader& reader, DataRecord* record, const char** lineEnd, int* length);
 
 // One record as the save writes it: the minutes in decimal, then, for a record with a time,
 // one space and the time's text; CR LF, the kind's letter, CR LF.

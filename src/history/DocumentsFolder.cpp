@@ -2,31 +2,38 @@
 #include "history/DocumentsFolder.h"
 
 #include <shlwapi.h>
+#include <cstdio>
 #include <cstring>
 
 #include "history/DataPaths.h"
 #include "history/HistoryState.h"
+#include "history/SaveQuestions.h"
 
 namespace {
 
-constexpr char kInvalidPrompt[] =
-    "ERROR - 'My Documents' location invalid (could not read registry key).\n\nRetry?\n\n"
+// Its first sentence, then (for a value longer than Windows allows) the reason, then the rest.
+constexpr char kInvalidHead[] = "ERROR - 'My Documents' location invalid (could not read registry key).";
+constexpr char kInvalidRest[] =
+    "\n\nRetry?\n\n"
     "[WARNING: Data may be lost if this problem is not resolved]\n\n"
     "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
 
-// Only a plain string of at least one character is taken. The value may have been stored
-// without its terminator, so the last byte that the read returned is made the terminator.
+// Only a plain string of at least one character is taken, read in UTF-16 as Windows keeps it,
+// so that a folder of 259 characters in any language fits. The value may have been stored
+// without its terminator, so the last character that the read returned is made the terminator.
 void ReadPersonalValue(HKEY key) {
-    char value[kPathBufferSize];
+    PathChar value[kLongestPath + 1];
     DWORD size = sizeof value;
     DWORD type = 0;
-    const LONG status = RegQueryValueExA(key, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    if (status == ERROR_SUCCESS && type == REG_SZ && size > 1 && size <= sizeof value) {
-        value[size - 1] = '\0';
-        std::memcpy(g_history.documentsPath, value, size);
+    const LONG status = RegQueryValueExW(key, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    const DWORD length = size / sizeof value[0];
+    g_history.documentsTooLong = status == ERROR_MORE_DATA && type == REG_SZ;
+    if (status == ERROR_SUCCESS && type == REG_SZ && length > 1 && size <= sizeof value) {
+        value[length - 1] = L'\0';
+        std::memcpy(g_history.documentsPath, value, length * sizeof value[0]);
         g_history.documentsValid = true;
     } else {
-        std::strcpy(g_history.documentsPath, "BLEUGH");
+        std::memcpy(g_history.documentsPath, L"BLEUGH", sizeof L"BLEUGH");
         g_history.documentsValid = false;
     }
 }
@@ -39,14 +46,17 @@ void ResolveDocumentsFolder() {
         ReadPersonalValue(key);
         RegCloseKey(key);
     }
-    if (!PathIsDirectoryA(g_history.documentsPath)) {
+    if (!PathIsDirectoryW(g_history.documentsPath)) {
         g_history.documentsValid = false;
     }
 }
 
-bool EnsureDocumentsFolder(HWND window) {
+bool EnsureDocumentsFolder(HWND window, bool forTheEnd) {
     while (!g_history.documentsValid) {
-        if (MessageBoxA(window, kInvalidPrompt, kProductTitle, MB_ICONWARNING | MB_YESNO) != IDYES) {
+        char prompt[sizeof kInvalidHead + 80 + sizeof kInvalidRest];
+        std::snprintf(prompt, sizeof prompt, "%s%s%s", kInvalidHead, g_history.documentsTooLong ? kPathTooLongNote : "",
+                      kInvalidRest);
+        if (AskSaveQuestion(window, prompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
             return false;
         }
         ResolveDocumentsFolder();

@@ -8,5 +8,6 @@
 void ResolveDocumentsFolder();
 
 // True once the documents folder is usable, at once or after the user asked to retry (each
-// Yes resolves it again); false when the user declined. `window` owns the prompt.
-bool EnsureDocumentsFolder(HWND window);
+// Yes resolves it again); false when the user declined. `window` owns the prompt; `forTheEnd`
+// when a No gives up the save at the program's end.
+bool EnsureDocumentsFolder(HWND window, bool forTheEnd = false);

@@ -7,63 +7,289 @@
 #include <cstdio>
 
 #include "common/Product.h"
+#include "history/DataPaths.h"
 #include "history/HistoryCsv.h"
+#include "history/HistoryFile.h"
 #include "history/HistoryState.h"
+#include "shell/WideText.h"
 
 namespace {
 
-// The bytes go to a new temporary file beside the chosen one, which then takes the chosen
-// name in one step: a write that fails half-way (a full disk, a file that a spreadsheet holds
-// open) leaves any earlier file of that name as it was, and no part-written one.
-bool WriteWholeFile(const char* path, const ByteBuffer& bytes) {
-    char folder[kPathBufferSize];
-    lstrcpynA(folder, path, sizeof folder);
-    PathRemoveFileSpecA(folder);
-    char temporary[kPathBufferSize];
-    if (GetTempFileNameA(folder, "qlr", 0, temporary) == 0) {
+constexpr size_t kMessageSize = sizeof(Utf8Path) + 1024; // one path, the sentences and a reason
+
+void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
+
+// The system's own words for an error ("There is not enough space on the disk."), in UTF-8
+// for a message, without the line end that they come with.
+void DescribeError(DWORD error, char* text, int size) {
+    wchar_t wide[256];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, wide,
+                                  sizeof wide / sizeof wide[0], nullptr);
+    while (length > 0 && (wide[length - 1] == L'\r' || wide[length - 1] == L'\n' || wide[length - 1] == L' ')) {
+        --length;
+    }
+    wide[length] = L'\0';
+    if (length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, nullptr, nullptr) == 0) {
+        std::snprintf(text, static_cast<size_t>(size), "Windows error %lu.", static_cast<unsigned long>(error));
+    }
+}
+
+// "ERROR - could not export history data to '<path>'." and the reason that the system gave.
+void WarnNotExported(HWND window, const PathChar* path, DWORD error) {
+    char reason[512];
+    DescribeError(error, reason, static_cast<int>(sizeof reason));
+    char text[kMessageSize];
+    std::snprintf(text, sizeof text, "ERROR - could not export history data to '%s'.\n\n%s", Utf8Of(path).text, reason);
+    Warn(window, text);
+}
+
+void WarnDataFileUnreadable(HWND window, const DataPath& path, DWORD error) {
+    char reason[512];
+    DescribeError(error, reason, static_cast<int>(sizeof reason));
+    char text[kMessageSize];
+    std::snprintf(text, sizeof text, "ERROR - could not export history data: history data file '%s' could not be read.%s%s",
+                  Utf8Of(path.text).text, path.fits ? "\n\n" : TooLongNote(path), path.fits ? reason : "");
+    Warn(window, text);
+}
+
+// ---- Quellar's own files ------------------------------------------------------------------
+
+struct FileIdentity {
+    DWORD volume;
+    DWORD indexHigh;
+    DWORD indexLow;
+};
+
+// The identity of a file or folder that is there; false when it is not (or cannot be asked).
+bool IdentityOf(const PathChar* path, FileIdentity* identity) {
+    HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    bool written = false;
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        DWORD done = 0;
-        written = WriteFile(file, bytes.Data(), static_cast<DWORD>(bytes.Size()), &done, nullptr) &&
-                  done == bytes.Size();
-        written = CloseHandle(file) && written;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != FALSE;
+    CloseHandle(file);
+    if (known) {
+        *identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
     }
-    if (written && MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+    return known;
+}
+
+bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
+    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
+}
+
+bool SameFolder(const PathChar* a, const PathChar* b) {
+    PathChar folderA[kLongestPath + 1];
+    PathChar folderB[kLongestPath + 1];
+    lstrcpynW(folderA, a, kLongestPath + 1);
+    lstrcpynW(folderB, b, kLongestPath + 1);
+    PathRemoveFileSpecW(folderA);
+    PathRemoveFileSpecW(folderB);
+    FileIdentity identityA;
+    FileIdentity identityB;
+    return IdentityOf(folderA, &identityA) && IdentityOf(folderB, &identityB) && SameIdentity(identityA, identityB);
+}
+
+// Whether `target` is `own` under any name: the same file when both are there, else the same
+// name (in any case) in the same folder, however either path reaches it.
+bool IsSameFile(const PathChar* target, const DataPath& own) {
+    if (!own.fits) {
+        return false;
+    }
+    FileIdentity targetIdentity;
+    FileIdentity ownIdentity;
+    if (IdentityOf(target, &targetIdentity) && IdentityOf(own.text, &ownIdentity)) {
+        return SameIdentity(targetIdentity, ownIdentity);
+    }
+    return lstrcmpiW(PathFindFileNameW(target), PathFindFileNameW(own.text)) == 0 && SameFolder(target, own.text);
+}
+
+// An export onto the data file, its backup or its cuts file would put a spreadsheet's text
+// where Quellar reads its history.
+bool IsQuellarsOwnFile(const PathChar* target) {
+    if (g_history.documentsPath[0] == 0) {
+        return false; // no documents folder was ever found: Quellar has no files yet
+    }
+    return IsSameFile(target, DataFilePath()) || IsSameFile(target, BackupFilePath()) ||
+           IsSameFile(target, CutsFilePath());
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+struct DataFileSource {
+    HANDLE file;
+    DWORD error;
+    static int Read(void* context, char* buffer, int capacity) {
+        DataFileSource& source = *static_cast<DataFileSource*>(context);
+        DWORD got = 0;
+        if (!ReadFile(source.file, buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
+            source.error = GetLastError();
+            return -1;
+        }
+        return static_cast<int>(got);
+    }
+};
+
+struct FileSink {
+    HANDLE file;
+    DWORD error;
+    static bool Write(void* context, const char* bytes, size_t length) {
+        FileSink& sink = *static_cast<FileSink*>(context);
+        DWORD done = 0;
+        if (!WriteFile(sink.file, bytes, static_cast<DWORD>(length), &done, nullptr)) {
+            sink.error = GetLastError();
+            return false;
+        }
+        if (done != length) {
+            sink.error = ERROR_DISK_FULL;
+            return false;
+        }
         return true;
     }
-    DeleteFileA(temporary);
-    return false;
+};
+
+// A file that another program holds open (a spreadsheet showing the last export) refuses to be
+// replaced as if access were denied: that case is told as the file being in use.
+DWORD ReplaceError(const PathChar* path, DWORD error) {
+    if (error != ERROR_ACCESS_DENIED) {
+        return error;
+    }
+    HANDLE probe = CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return error;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : error;
+}
+
+// Writes the whole history to `path`. The text goes to a new temporary file beside the chosen
+// one, which then takes the chosen name in one step: an export that fails half-way (a full
+// disk, a file that a spreadsheet holds open) leaves any earlier file of that name as it was,
+// and no part-written one. Every failure is told, with the system's reason.
+void WriteExport(HWND window, const PathChar* path) {
+    // The data file's records, then those that it has not got yet: all of the history,
+    // whatever the list shows (after Clear History it shows none of the file's).
+    const DataPath data = DataFilePath();
+    DataFileSource source = {INVALID_HANDLE_VALUE, 0};
+    // With no usable documents folder there is no file to read: the history is all there is.
+    if (g_history.documentsValid) {
+        if (data.fits) {
+            source.file = CreateFileW(data.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        }
+        const DWORD error = data.fits ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
+        if (source.file == INVALID_HANDLE_VALUE && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            WarnDataFileUnreadable(window, data, error);
+            return;
+        }
+    }
+    ByteBuffer waiting;
+    const bool collected = CollectWaitingRecords(source.file, &waiting);
+
+    PathChar folder[kLongestPath + 1];
+    lstrcpynW(folder, path, kLongestPath + 1);
+    PathRemoveFileSpecW(folder);
+    PathChar temporary[kLongestPath + 1];
+    FileSink sink = {INVALID_HANDLE_VALUE, 0};
+    DWORD error = ERROR_NOT_ENOUGH_MEMORY;
+    if (collected && GetTempFileNameW(folder, L"qlr", 0, temporary) != 0) {
+        sink.file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = GetLastError();
+        if (sink.file == INVALID_HANDLE_VALUE) {
+            DeleteFileW(temporary);
+        }
+    } else if (collected) {
+        error = GetLastError();
+    }
+    if (sink.file == INVALID_HANDLE_VALUE) {
+        if (source.file != INVALID_HANDLE_VALUE) {
+            CloseHandle(source.file);
+        }
+        WarnNotExported(window, path, error);
+        return;
+    }
+
+    ByteSource records = {&source, DataFileSource::Read};
+    const CsvStatus status = WriteHistoryCsv(source.file != INVALID_HANDLE_VALUE ? &records : nullptr,
+                                             waiting.Data(), waiting.Size(), ByteSink{&sink, FileSink::Write});
+    if (source.file != INVALID_HANDLE_VALUE) {
+        CloseHandle(source.file);
+    }
+    bool written = status == CsvStatus::Done;
+    error = sink.error;
+    if (!CloseHandle(sink.file) && written) {
+        written = false;
+        error = GetLastError();
+    }
+    if (written && !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING)) {
+        written = false;
+        error = ReplaceError(path, GetLastError());
+    }
+    if (written) {
+        return;
+    }
+    DeleteFileW(temporary);
+    if (status == CsvStatus::Corrupt) {
+        char text[kMessageSize];
+        std::snprintf(text, sizeof text,
+                      "ERROR - could not export history data: history data file '%s' is corrupted.\n\n"
+                      "Nothing was exported.",
+                      Utf8Of(data.text).text);
+        Warn(window, text);
+    } else if (status == CsvStatus::ReadFailed) {
+        WarnDataFileUnreadable(window, data, source.error);
+    } else {
+        WarnNotExported(window, path, error);
+    }
+}
+
+// The common Save As dialog, opening in `folder` (the system's choice when null) with `path`
+// offered; `path` then holds the file chosen. False when the user cancelled.
+// The dialog is the wide one, so that a folder in any language can be chosen, up to Windows'
+// own limit.
+bool AskForTarget(HWND window, const PathChar* folder, PathChar (&path)[kLongestPath + 1]) {
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.lpstrFilter = L"Comma-separated values (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = kLongestPath + 1;
+    dialog.lpstrInitialDir = folder;
+    dialog.lpstrDefExt = L"csv";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    return GetSaveFileNameW(&dialog) != FALSE;
 }
 
 } // namespace
 
 void ExportHistory(HWND window) {
-    SYSTEMTIME today;
-    GetLocalTime(&today);
-    char path[kPathBufferSize];
-    std::snprintf(path, sizeof path, "Quellar-history-%04u-%02u-%02u.csv", today.wYear, today.wMonth, today.wDay);
-
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window;
-    dialog.lpstrFilter = "Comma-separated values (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = sizeof path;
-    dialog.lpstrInitialDir = g_history.documentsValid ? g_history.documentsPath : nullptr;
-    dialog.lpstrDefExt = "csv";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameA(&dialog)) {
-        return; // cancelled
+    PathChar folder[kLongestPath + 1] = {};
+    if (g_history.documentsValid) {
+        lstrcpynW(folder, g_history.documentsPath, kLongestPath + 1);
     }
-
-    ByteBuffer bytes;
-    AppendHistoryCsv(&bytes, g_history.history);
-    if (bytes.Failed() || !WriteWholeFile(path, bytes)) {
-        char text[kPathBufferSize + 64];
-        std::snprintf(text, sizeof text, "ERROR - could not export history data to '%s'.", path);
-        MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
+    PathChar path[kLongestPath + 1];
+    for (;;) {
+        SYSTEMTIME today;
+        GetLocalTime(&today);
+        wsprintfW(path, L"Quellar-history-%04u-%02u-%02u.csv", today.wYear, today.wMonth, today.wDay);
+        if (!AskForTarget(window, folder[0] != '\0' ? folder : nullptr, path)) {
+            return; // cancelled
+        }
+        if (!IsQuellarsOwnFile(path)) {
+            break;
+        }
+        char text[kMessageSize];
+        std::snprintf(text, sizeof text,
+                      "ERROR - could not export history data to '%s': Quellar keeps its history in that file.\n\n"
+                      "Choose another name.",
+                      Utf8Of(path).text);
+        Warn(window, text);
+        // The dialog again, in the folder that was chosen, with the usual name.
+        lstrcpynW(folder, path, kLongestPath + 1);
+        PathRemoveFileSpecW(folder);
     }
+    WriteExport(window, path);
 }

@@ -11,28 +11,31 @@
 #include "history/DocumentsFolder.h"
 #include "history/HistoryList.h"
 #include "history/HistoryState.h"
+#include "history/SaveQuestions.h"
 #include "res/resource.h"
 #include "shell/Explorer.h"
 #include "shell/LocalClock.h"
+#include "shell/WideText.h"
 
 namespace {
 
 constexpr char kUnknownModified[] = "Last (Read) Data Modified Time: UNKNOWN";
 
-void Warn(HWND window, const char* text) {
-    MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
+// The texts are UTF-8, so that a path in them shows whatever the code page.
+void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
+
+// One question at a time; `noEndsTheSave` when a No gives up the save at the program's end.
+bool Ask(HWND window, const char* text, bool noEndsTheSave) {
+    return AskSaveQuestion(window, text, MB_ICONWARNING | MB_YESNO, noEndsTheSave) == IDYES;
 }
 
-bool Ask(HWND window, const char* text) {
-    return MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
-}
-
-// A path that does not fit its buffer is treated as a file that cannot be opened.
+// A path longer than Windows allows fails as Windows fails it.
 HANDLE OpenForReading(const DataPath& path, DWORD flags) {
     if (!path.fits) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
-    return CreateFileA(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+    return CreateFileW(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
 }
 
 int ReadFromFile(void* context, char* buffer, int capacity) {
@@ -47,10 +50,10 @@ int ReadFromFile(void* context, char* buffer, int capacity) {
 // kill or a failure leaves the old copy or the new one, never a part of either. A part that
 // could not be built or moved goes.
 bool PutInPlace(const DataPath& part, const DataPath& target, bool built) {
-    if (built && MoveFileExA(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (built && MoveFileExW(part.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
-    DeleteFileA(part.text);
+    DeleteFileW(part.text);
     return false;
 }
 
@@ -60,11 +63,20 @@ void HandleCorruption(HWND window, RecordStatus status) {
     const DataPath file = DataFilePath();
     const DataPath backup = BackupFilePath();
     const DataPath part = ComposePartPath(backup);
-    if (file.fits && part.fits) {
-        PutInPlace(part, backup, CopyFileA(file.text, part.text, FALSE) != FALSE);
+    const bool copied = file.fits && part.fits && PutInPlace(part, backup, CopyFileW(file.text, part.text, FALSE) != FALSE);
+    const char* corrupted = status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
+                                                              : "ERROR - history data corrupted [structure].";
+    if (copied) {
+        Warn(window, corrupted);
+    } else {
+        // The user is told that no copy shows what the load found, and why when the path is the reason.
+        DataPath named = backup;
+        named.fits = backup.fits && part.fits;
+        char text[sizeof(Utf8Path) + 160];
+        std::snprintf(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(named.text).text,
+                      TooLongNote(named));
+        Warn(window, text);
     }
-    Warn(window, status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
-                                                   : "ERROR - history data corrupted [structure].");
     ClearHistoryList(window);
 }
 
@@ -89,15 +101,15 @@ void ShowModifiedTime(HWND window) {
 void CreateDataFolder() {
     const DataPath folder = DataFolderPath();
     if (folder.fits) {
-        CreateDirectoryA(folder.text, nullptr); // usually there already; other failures show at the open
+        CreateDirectoryW(folder.text, nullptr); // usually there already; other failures show at the open
     }
 }
 
-// The records that this append writes: every record when the file was gone, else those made
-// in this run from the first that no earlier save of the run wrote.
-void CollectRecords(bool wholeHistory, ByteBuffer* out) {
+// The records that an append writes: every record for a file that holds none of them, else
+// those made in this run from `first` on.
+void CollectRecords(bool wholeHistory, size_t first, ByteBuffer* out) {
     const HistoryRecords& history = g_history.history;
-    for (size_t i = wholeHistory ? 0 : g_history.savedRowCount; i < history.Count(); ++i) {
+    for (size_t i = wholeHistory ? 0 : first; i < history.Count(); ++i) {
         if (wholeHistory || !history[i].loaded) {
             AppendRecord(out, history[i]);
         }
@@ -162,31 +174,20 @@ uint64_t StampWriteTime(HANDLE file) {
     return static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
 }
 
-// Remembers the file's end: its length, its write time and its last bytes (`last`, up to four).
-void MarkEnd(uint64_t size, uint64_t writeTime, const void* last, DWORD lastLength) {
-    DataFileMark& mark = g_history.dataFileMark;
-    mark.set = true;
-    mark.size = size;
-    mark.writeTime = writeTime;
-    mark.lastLength = lastLength;
-    std::memcpy(mark.last, last, lastLength);
-}
-
-// The same for the file as a load found it, reading its last bytes.
-void MarkEndOf(HANDLE file, uint64_t size) {
-    unsigned char last[sizeof g_history.dataFileMark.last];
-    const DWORD length = size < sizeof last ? static_cast<DWORD>(size) : static_cast<DWORD>(sizeof last);
-    if (ReadAllAt(file, size - length, last, length)) {
-        MarkEnd(size, WriteTimeOf(file), last, length);
+// The file's identity: the same file keeps it under another name, and another file at the same
+// path has another.
+FileIdentity IdentityOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        return FileIdentity{};
     }
+    return {true, info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 
-// Whether the file is provably as the mark left it, so that records go straight on at its end.
-bool FileMatchesMark(HANDLE file, uint64_t size) {
-    const DataFileMark& mark = g_history.dataFileMark;
-    unsigned char last[sizeof mark.last];
-    return mark.set && mark.size == size && ReadAllAt(file, size - mark.lastLength, last, mark.lastLength) &&
-           EndMatchesMark(mark, size, WriteTimeOf(file), last);
+// Whether nothing is at the path any more, as the file system says when asked afresh.
+bool SurelyGone(const DataPath& path) {
+    return GetFileAttributesW(path.text) == INVALID_FILE_ATTRIBUTES && (GetLastError() == ERROR_FILE_NOT_FOUND ||
+                                                                       GetLastError() == ERROR_PATH_NOT_FOUND);
 }
 
 // Whether the file holds exactly these bytes from `offset` on, read in pieces.
@@ -205,38 +206,43 @@ bool HoldsAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
 }
 
 // Keeps the bytes from `from` to `to` of the data file, which an append is about to cut away,
-// in the cuts file: after every earlier cut, under a line that says when, never over them.
+// at the end of the cuts file, under a line that says when. The cuts file is only added to: a
+// write that fails takes its own bytes back, and what a kill leaves is at worst a part of one
+// cut, which the next cut's line, on a line of its own, sets apart.
 bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
     const DataPath cuts = CutsFilePath();
-    const DataPath part = ComposePartPath(cuts);
-    char bytes[96 + kLongestTail + 2];
+    char bytes[2 + 96 + kLongestTail + 2];
+    if (!cuts.fits || to - from > kLongestTail) {
+        return false;
+    }
+    HANDLE out = CreateFileW(cuts.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    LARGE_INTEGER size = {};
+    unsigned char lastByte = '\n';
+    bool ok = GetFileSizeEx(out, &size) && (size.QuadPart == 0 || ReadAllAt(out, size.QuadPart - 1, &lastByte, 1));
+    const uint64_t end = static_cast<uint64_t>(size.QuadPart);
     char time[kRecordTimeLength + 1] = "";
     FormatRecordTime(CurrentRecordTime(), time);
-    const int header = std::snprintf(bytes, 96, "--- cut from the end of Quellar.dta %s\r\n", time);
-    if (!part.fits || to - from > kLongestTail) {
-        return false;
+    int length = std::snprintf(bytes, 2 + 96, "%s--- cut from the end of Quellar.dta %s\r\n", LineEndBefore(lastByte), time);
+    ok = ok && ReadAllAt(file, from, bytes + length, static_cast<DWORD>(to - from));
+    length += static_cast<int>(to - from);
+    std::memcpy(bytes + length, "\r\n", 2);
+    length += 2;
+    if (ok) {
+        ok = WriteAllAt(out, end, bytes, static_cast<size_t>(length)) && FlushFileBuffers(out);
+        if (!ok) {
+            CutTo(out, end);
+        }
     }
-    const size_t length = static_cast<size_t>(to - from);
-    if (!ReadAllAt(file, from, bytes + header, static_cast<DWORD>(length))) {
-        return false;
+    ok = CloseHandle(out) && ok;
+    if (!ok && !existed) {
+        DeleteFileW(cuts.text); // made only for this cut
     }
-    std::memcpy(bytes + header + length, "\r\n", 2);
-    // The earlier cuts are copied first; there are none when the file is not there yet.
-    const bool earlier = CopyFileA(cuts.text, part.text, FALSE) != FALSE;
-    if (!earlier && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return false;
-    }
-    HANDLE copy = CreateFileA(part.text, GENERIC_READ | GENERIC_WRITE, 0, nullptr, earlier ? OPEN_EXISTING : CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (copy == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    LARGE_INTEGER size = {};
-    bool ok = GetFileSizeEx(copy, &size) &&
-              WriteAllAt(copy, static_cast<uint64_t>(size.QuadPart), bytes, static_cast<size_t>(header) + length + 2) &&
-              FlushFileBuffers(copy);
-    ok = CloseHandle(copy) && ok;
-    return PutInPlace(part, cuts, ok);
+    return ok;
 }
 
 // A file that is not there at all, as opposed to one that is there but cannot be opened.
@@ -244,7 +250,11 @@ bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERRO
 
 // Opens the data file to append to it: others may read it meanwhile, but not write.
 HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
-    return CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+    if (!path.fits) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -282,14 +292,30 @@ bool ArrivedDespiteFailedClose(const DataPath& path, uint64_t begin, const char*
     return CloseHandle(file) && arrived;
 }
 
-// Appends the records that no save of this run wrote, in one step, holding the file against
-// other writers meanwhile: first those held since a Clear History, then the history's. The
-// history goes in whole when the file is gone, and also into a file that an earlier append of
-// this run created but could neither fill nor remove. The file's end is first made ready
-// (PlanAppend): bytes to be cut away go to the cuts file, and a last record that only lacked
-// its line end joins the history. If any byte of the records cannot then be written, the file
-// is cut back to where this append's own bytes began, so a failed save leaves no partial
-// record behind and takes nobody else's bytes; a file that the append created itself goes again.
+// Reads the last bytes that the mark keeps, to compare them with it; false when there is no
+// mark or they cannot be read.
+bool ReadMarkedEnd(HANDLE file, uint64_t size, unsigned char* last) {
+    const DataFileMark& mark = g_history.dataFiles.mark;
+    return mark.set && size >= mark.lastLength && ReadAllAt(file, size - mark.lastLength, last, mark.lastLength);
+}
+
+// After a failed write into a file that this append created: it goes, and until the file system
+// says that it is gone, the whole history stays owed to it (a folder may let files be made but
+// not removed, and still report the removal done).
+void GiveUpCreatedFile(const DataPath& path, const FileIdentity& identity) {
+    DeleteFileW(path.text);
+    NoteUnfilledFile(&g_history.dataFiles, identity, SurelyGone(path));
+}
+
+// Appends the records that the file at the path has not got, in one step, holding the file
+// against other writers meanwhile: first those held since a Clear History, then the history's.
+// The file found decides what it gets (DecideAppend): the whole history when it holds none of
+// it, every record that it lacks when this run knows it, else the records still waiting. The
+// file's end is first made ready (PlanAppend) unless it is as this run's own last append left
+// it: bytes to be cut away go to the cuts file, and a last record that only lacked its line end
+// joins the history. If any byte of the records cannot then be written, the file is cut back to
+// where this append's own bytes began, so a failed save leaves no partial record behind and
+// takes nobody else's bytes; a file that the append created itself goes again.
 AppendResult AppendPending(HWND window, const DataPath& path) {
     if (!path.fits) {
         return AppendResult::OpenFailed;
@@ -307,27 +333,31 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     if (file == INVALID_HANDLE_VALUE) {
         return AppendResult::OpenFailed;
     }
-    const bool whole = created || g_history.wholeHistoryOwed;
+    LARGE_INTEGER size = {};
+    bool ok = GetFileSizeEx(file, &size) != FALSE;
+    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
+    unsigned char last[sizeof g_history.dataFiles.mark.last];
+    const FoundFile found = {created, IdentityOf(file), length, WriteTimeOf(file),
+                             ok && ReadMarkedEnd(file, length, last) ? last : nullptr};
+    const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
     ByteBuffer records;
     records.Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
-    CollectRecords(whole, &records);
-    bool ok = !records.Failed() && !g_history.heldRecords.Failed();
+    CollectRecords(owed.whole, owed.firstRecord, &records);
+    ok = ok && !records.Failed() && !g_history.heldRecords.Failed();
     if (ok && records.Size() == 0) {
         // Nothing to write: the file is left as it is (a new one stays empty).
         if (!CloseHandle(file)) {
             return AppendResult::WriteFailed;
         }
+        const DataFileMark mark = SameFile(g_history.dataFiles.mark.identity, found.identity) ? g_history.dataFiles.mark
+                                                                                              : DataFileMark{};
+        NoteAppended(&g_history.dataFiles, found.identity, count, mark);
         g_history.savedRowCount = count;
-        g_history.wholeHistoryOwed = false;
         return AppendResult::Done;
     }
 
-    // The file as this run left it needs no second look; any other is read whole to plan.
-    LARGE_INTEGER size = {};
-    ok = ok && GetFileSizeEx(file, &size);
-    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
     AppendPlan plan = {true, length, length, "", false, {}};
-    if (ok && !FileMatchesMark(file, length)) {
+    if (ok && owed.planEnd) {
         ok = SeekTo(file, 0);
         plan = PlanAppend(ByteSource{file, ReadFromFile});
         ok = ok && plan.readable && plan.size == length;
@@ -336,7 +366,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         CloseHandle(file);
         return AppendResult::CutsFailed;
     }
-    g_history.dataFileMark.set = false;
+    g_history.dataFiles.mark.set = false;
     const size_t lineEndLength = std::strlen(plan.lineEnd);
     if (ok) {
         ok = (plan.writeAt == plan.size || CutTo(file, plan.writeAt)) &&
@@ -346,50 +376,60 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
             CutTo(file, plan.writeAt);
         }
     }
+    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
+    DataFileMark mark = {};
     if (ok) {
         // Every record ends in at least four bytes of its own.
-        const DWORD lastLength = sizeof g_history.dataFileMark.last;
-        MarkEnd(plan.writeAt + lineEndLength + records.Size(), StampWriteTime(file),
-                records.Data() + records.Size() - lastLength, lastLength);
+        mark = {true, found.identity, end, StampWriteTime(file), {}, sizeof mark.last};
+        std::memcpy(mark.last, records.Data() + records.Size() - sizeof mark.last, sizeof mark.last);
     }
     if (!CloseHandle(file) && ok) {
         // The close may have lost what the writes had buffered.
-        g_history.dataFileMark.set = false;
+        mark.set = false;
         ok = ArrivedDespiteFailedClose(path, plan.writeAt, plan.lineEnd, records);
     }
     if (!ok) {
-        // A file made by this append holds nothing of the user's: it goes, and while it cannot,
-        // the whole history stays owed to it.
-        if (created && !DeleteFileA(path.text)) {
-            g_history.wholeHistoryOwed = true;
+        if (created) {
+            GiveUpCreatedFile(path, found.identity);
         }
         return AppendResult::WriteFailed;
     }
     if (plan.completes) {
         // The record that the line end completed is in the file before this append's records.
         const DataRecord& record = plan.completed;
-        InsertHistoryEntry(window, whole ? 0 : g_history.savedRowCount, record.kind, record.minutes, record.time);
+        InsertHistoryEntry(window, owed.firstRecord, record.kind, record.minutes, record.time);
+        NoteRecordInserted(&g_history.dataFiles, owed.firstRecord);
         count = g_history.history.Count();
     }
     // A line end that completed the file's last record belongs to that record, not to this
     // append: what an undo may take back are the records alone.
-    const uint64_t end = plan.writeAt + lineEndLength + records.Size();
-    g_history.lastAppend = plan.completes ? AppendedSpan{true, plan.writeAt + lineEndLength, end, ""}
-                                          : AppendedSpan{true, plan.writeAt, end, plan.lineEnd};
+    g_history.lastAppend = plan.completes ? AppendedSpan{true, found.identity, plan.writeAt + lineEndLength, end, ""}
+                                          : AppendedSpan{true, found.identity, plan.writeAt, end, plan.lineEnd};
+    NoteAppended(&g_history.dataFiles, found.identity, count, mark);
     g_history.savedRowCount = count;
     g_history.heldRecords = ByteBuffer();
-    g_history.wholeHistoryOwed = false;
     return AppendResult::Done;
+}
+
+// The parts that a copy which a kill stopped half-way leaves behind (a cuts file was once copied
+// whole for each cut, and such a part could grow large): only this program makes files of these
+// names, and no copy is under way at the start.
+void RemoveLeftovers() {
+    const DataPath parts[] = {ComposePartPath(BackupFilePath()), ComposePartPath(CutsFilePath())};
+    for (const DataPath& part : parts) {
+        if (part.fits) {
+            DeleteFileW(part.text);
+        }
+    }
 }
 
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder
 // selected in the documents folder.
 void ExploreTo(const DataPath& path) {
-    StartExplorer("/select,\"%s\"", path.text);
-    char folder[kPathBufferSize];
-    std::memcpy(folder, path.text, sizeof folder);
-    PathRemoveFileSpecA(folder);
-    StartExplorer("/select,\"%s\"", folder);
+    StartExplorer("/select,", path.text);
+    DataPath folder = path;
+    PathRemoveFileSpecW(folder.text);
+    StartExplorer("/select,", folder.text);
 }
 
 } // namespace
@@ -398,7 +438,17 @@ void LoadHistory(HWND window) {
     if (!EnsureDocumentsFolder(window)) {
         return;
     }
-    HANDLE file = OpenForReading(DataFilePath(), FILE_FLAG_SEQUENTIAL_SCAN);
+    RemoveLeftovers();
+    const DataPath path = DataFilePath();
+    HANDLE file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (file == INVALID_HANDLE_VALUE && !path.fits) {
+        // Not the first start that the message below means: the file cannot be reached at all.
+        char text[sizeof(Utf8Path) + 160];
+        std::snprintf(text, sizeof text, "ERROR - could not open history data file '%s'.%s", Utf8Of(path.text).text,
+                      TooLongNote(path));
+        Warn(window, text);
+        return;
+    }
     if (file == INVALID_HANDLE_VALUE) {
         Warn(window, "ERROR - could not open history data file.");
         return;
@@ -409,24 +459,37 @@ void LoadHistory(HWND window) {
     DataRecord record;
     RecordStatus status;
     const HistoryBatch batch = BeginHistoryBatch(window);
+    DataRecord newest = {};
+    bool any = false;
     while ((status = reader.ReadRecord(&record)) == RecordStatus::Record) {
         average.Add(record.minutes);
         AddHistoryBatchEntry(batch, record.kind, record.minutes, true, record.time);
+        newest = record;
+        any = true;
     }
     EndHistoryBatch(batch);
-    if (status == RecordStatus::End && reader.RecordsEnd() == reader.Offset()) {
-        MarkEndOf(file, reader.Offset()); // appends can go straight on at the end
+    const char* lineEnd = nullptr;
+    int tailLength = 0;
+    if (status == RecordStatus::End && ReadTailRecord(reader, &record, &lineEnd, &tailLength)) {
+        newest = record; // the last record, still without its line end
+        any = true;
     }
+    const FileIdentity identity = IdentityOf(file);
     CloseHandle(file);
     if (status != RecordStatus::End) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does
+        NoteLoadedFile(&g_history.dataFiles, identity, 0);
         return;
     }
     g_history.savedRowCount = g_history.history.Count();
+    NoteLoadedFile(&g_history.dataFiles, identity, g_history.savedRowCount);
+    g_history.newestInFile = any;
+    g_history.newestRecord = newest;
 
     int32_t interval = 0;
     if (average.Interval(g_history.intervalCeiling, &interval)) {
         g_history.defaultInterval = interval;
+        g_history.startingIntervalSet = true;
         char text[kNumberBufferSize];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
         SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
@@ -444,8 +507,10 @@ namespace {
 // until a save succeeds.
 void Save(HWND window, bool final) {
     const DataPath path = DataFilePath();
-    const bool mayAsk = final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown;
-    char question[kPathBufferSize + 160];
+    // A save that comes while another one asks (a press from the icon's menu) tries quietly.
+    const bool mayAsk = !SaveQuestionOpen() && (final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown);
+    const unsigned endSaves = g_history.endSaves;
+    char question[sizeof(Utf8Path) + 240];
     for (;;) {
         const AppendResult result = AppendPending(window, path);
         if (result == AppendResult::Done) {
@@ -460,20 +525,29 @@ void Save(HWND window, bool final) {
         // The file named is the one that failed: the data file, or the cuts file.
         const bool cuts = result == AppendResult::CutsFailed;
         const DataPath failed = cuts ? CutsFilePath() : path;
+        const Utf8Path named = Utf8Of(failed.text);
         const unsigned asked = cuts ? 2u : 1u;
-        if (result != AppendResult::WriteFailed && (g_history.exploreAsked & asked) == 0) {
+        // Explorer cannot show a path that is too long either.
+        if (result != AppendResult::WriteFailed && failed.fits && (g_history.exploreAsked & asked) == 0) {
             g_history.exploreAsked |= asked;
             std::snprintf(question, sizeof question,
-                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", failed.text);
-            if (Ask(window, question)) {
+                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", named.text);
+            if (Ask(window, question, false)) {
                 ExploreTo(failed);
             }
+            if (g_history.endSaves != endSaves) {
+                return; // the end of the session came while this asked, and its save took over
+            }
         }
-        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.\n\nRetry?\n\n%s",
-                      failed.text,
+        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\nRetry?\n\n%s",
+                      named.text, TooLongNote(failed),
                       final ? "[WARNING: Data may be lost if this problem is not resolved]"
                             : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
-        if (!Ask(window, question)) {
+        const bool retry = Ask(window, question, final);
+        if (g_history.endSaves != endSaves) {
+            return;
+        }
+        if (!retry) {
             if (final) {
                 g_history.finalSaveDeclined = true;
             }
@@ -493,6 +567,12 @@ bool DocumentsFolderUsable() {
 } // namespace
 
 void SaveHistory(HWND window) {
+    // The end of the session may come while a save asks (inside its box): this save waits for
+    // that answer, and then goes on in that save's place, which asks no more.
+    ++g_history.endSaves;
+    if (SaveQuestionOpen() && WaitForSaveAnswer()) {
+        g_history.finalSaveDeclined = true; // that No gave up the save at the end
+    }
     if (g_history.finalSaveDeclined) {
         // Given up at an earlier end of this run: one more quiet try, no question.
         if (DocumentsFolderUsable()) {
@@ -500,7 +580,7 @@ void SaveHistory(HWND window) {
         }
         return;
     }
-    if (EnsureDocumentsFolder(window)) {
+    if (EnsureDocumentsFolder(window, true)) {
         Save(window, true);
     } else {
         g_history.finalSaveDeclined = true;
@@ -515,7 +595,25 @@ void SavePendingHistory(HWND window) {
     }
 }
 
-void HoldPendingHistory() { CollectRecords(false, &g_history.heldRecords); }
+void HoldPendingHistory() { CollectRecords(false, g_history.savedRowCount, &g_history.heldRecords); }
+
+bool CollectWaitingRecords(HANDLE file, ByteBuffer* out) {
+    // No file at the path: the one that a save made now would get the whole history.
+    FoundFile found = {true, FileIdentity{}, 0, 0, nullptr};
+    unsigned char last[sizeof g_history.dataFiles.mark.last];
+    if (file != INVALID_HANDLE_VALUE) {
+        LARGE_INTEGER size = {};
+        const bool sized = GetFileSizeEx(file, &size) != FALSE;
+        const uint64_t length = static_cast<uint64_t>(size.QuadPart);
+        found = {false, IdentityOf(file), length, WriteTimeOf(file),
+                 sized && ReadMarkedEnd(file, length, last) ? last : nullptr};
+        SeekTo(file, 0);
+    }
+    const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
+    out->Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
+    CollectRecords(owed.whole, owed.firstRecord, out);
+    return !out->Failed() && !g_history.heldRecords.Failed();
+}
 
 TakeBackResult TakeBackSavedRecords(size_t first) {
     const AppendedSpan span = g_history.lastAppend;
@@ -535,17 +633,18 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
         return TakeBackResult::Failed;
     }
     // Held against other writers from the check to the cut, so that nothing comes in between.
-    HANDLE file = CreateFileA(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE file = CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return IsGone(GetLastError()) ? TakeBackResult::Changed : TakeBackResult::Failed;
+        return IsGone(GetLastError()) ? TakeBackResult::Gone : TakeBackResult::Failed;
     }
     // When the records were all that the append wrote, the line end that it put before them
     // goes too, and the file is again exactly as the append found it.
     const uint64_t recordsAt = span.end - records.Size();
     const bool wholeAppend = recordsAt == span.begin + lineEndLength;
     LARGE_INTEGER size = {};
-    const bool unchanged = GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) == span.end &&
+    const bool unchanged = SameFile(IdentityOf(file), span.file) && GetFileSizeEx(file, &size) &&
+                           static_cast<uint64_t>(size.QuadPart) == span.end &&
                            HoldsAt(file, recordsAt, records.Data(), records.Size()) &&
                            (!wholeAppend || HoldsAt(file, span.begin, span.lineEnd, lineEndLength));
     if (!unchanged) {
@@ -558,11 +657,9 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
         CloseHandle(file);
         return TakeBackResult::Failed;
     }
-    g_history.dataFileMark.set = false;
-    if (!wholeAppend || lineEndLength == 0) {
-        StampWriteTime(file);   // as an append does, so that the next one knows the file again
-        MarkEndOf(file, cutAt); // the file ends after a whole record, ready for the next append
-    }
+    // The next append reads the file again: a write time that the cut left may be coarser than
+    // another program's rewrite.
+    g_history.dataFiles.mark.set = false;
     CloseHandle(file);
     g_history.lastAppend.set = false;
     g_history.savedRowCount = first;

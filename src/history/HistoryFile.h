@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <cstddef>
 
+#include "history/DataFileFormat.h"
+
 // Reads the data file into the list (rows tagged ">"), sets the starting interval from the
 // average of the long gaps, and shows the file's last-modified time. Reports a missing or
 // corrupt file; a corrupt one is copied whole to the backup (which then holds that copy and
@@ -26,6 +28,12 @@ void SavePendingHistory(HWND window);
 // apart, and the next save that succeeds writes them before the history's.
 void HoldPendingHistory();
 
+// The records that a save now would append to `file`, the data file open for reading (or
+// INVALID_HANDLE_VALUE when none is at the path), in the data file's form: those held since a
+// Clear History, then those of the history that the file has not got, as the save decides it
+// for the file found. The file is read from its start afterwards. False when memory ran out.
+bool CollectWaitingRecords(HANDLE file, ByteBuffer* out);
+
 // Takes the history's records from `first` to the last back out of the data file, where the
 // last append of this run wrote them: the file is cut back by exactly their bytes (and the line
 // end that the append put before them, when they were all it wrote), and only if those bytes
@@ -33,6 +41,7 @@ void HoldPendingHistory();
 enum class TakeBackResult {
     Done,
     Changed, // the file no longer ends with those bytes: something else wrote to it since
+    Gone,    // the file is not there (moved away or deleted)
     Failed,  // the file could not be opened or cut back
 };
 TakeBackResult TakeBackSavedRecords(size_t first);

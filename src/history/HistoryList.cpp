@@ -193,6 +193,7 @@ void RemoveLastHistoryEntries(HWND window, size_t count) {
     if (g_history.savedRowCount > left) {
         g_history.savedRowCount = left;
     }
+    ForgetRecordsFrom(&g_history.dataFiles, left);
     HWND list = GetDlgItem(window, IDC_HISTORY);
     ShowRecordCount(list);
     if (left > 0) {
@@ -207,6 +208,7 @@ void ClearHistoryList(HWND window) {
     g_history.history.Clear();
     g_history.nextEntryNumber = 1;
     g_history.savedRowCount = 0;
+    ForgetRecordsFrom(&g_history.dataFiles, 0);
     g_history.selectedRow = -1;
     TellChanged();
 }

@@ -1,29 +1,31 @@
 // The fifteen link locations and their reading from the "Shell Folders" registry values.
 #include "links/LinkLocations.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <cwchar>
 
 #include "common/Product.h"
 #include "links/LinkPaths.h"
-#include "links/ShellLinks.h"
 #include "res/resource.h"
 
 const LinkRow kLinkRows[kLinkLocationCount] = {
-    {IDC_USER_DESKTOP, false, "Desktop", false},
-    {IDC_USER_START_MENU, false, "Start Menu", false},
-    {IDC_USER_PROGRAMS, false, "Programs", false},
-    {IDC_USER_STARTUP, false, "Startup", false},
-    {IDC_USER_QUICK_LAUNCH, false, "AppData", true},
-    {IDC_MACHINE_DESKTOP, true, "Desktop", false},
-    {IDC_MACHINE_START_MENU, true, "Start Menu", false},
-    {IDC_MACHINE_PROGRAMS, true, "Programs", false},
-    {IDC_MACHINE_STARTUP, true, "Startup", false},
-    {IDC_MACHINE_QUICK_LAUNCH, true, "AppData", true},
-    {IDC_COMMON_DESKTOP, true, "Common Desktop", false},
-    {IDC_COMMON_START_MENU, true, "Common Start Menu", false},
-    {IDC_COMMON_PROGRAMS, true, "Common Programs", false},
-    {IDC_COMMON_STARTUP, true, "Common Startup", false},
-    {IDC_COMMON_QUICK_LAUNCH, true, "Common AppData", true},
+    {IDC_USER_DESKTOP, false, L"Desktop", false},
+    {IDC_USER_START_MENU, false, L"Start Menu", false},
+    {IDC_USER_PROGRAMS, false, L"Programs", false},
+    {IDC_USER_STARTUP, false, L"Startup", false},
+    {IDC_USER_QUICK_LAUNCH, false, L"AppData", true},
+    {IDC_MACHINE_DESKTOP, true, L"Desktop", false},
+    {IDC_MACHINE_START_MENU, true, L"Start Menu", false},
+    {IDC_MACHINE_PROGRAMS, true, L"Programs", false},
+    {IDC_MACHINE_STARTUP, true, L"Startup", false},
+    {IDC_MACHINE_QUICK_LAUNCH, true, L"AppData", true},
+    {IDC_COMMON_DESKTOP, true, L"Common Desktop", false},
+    {IDC_COMMON_START_MENU, true, L"Common Start Menu", false},
+    {IDC_COMMON_PROGRAMS, true, L"Common Programs", false},
+    {IDC_COMMON_STARTUP, true, L"Common Startup", false},
+    {IDC_COMMON_QUICK_LAUNCH, true, L"Common AppData", true},
 };
 
 LinkLocation g_linkLocations[kLinkLocationCount] = {};
@@ -35,28 +37,24 @@ namespace {
 constexpr int kUserReadOrder[] = {0, 1, 2, 3, 4};
 constexpr int kMachineReadOrder[] = {10, 11, 12, 13, 14, 5, 6, 7, 8, 9};
 
-// Reads one row's value. Only a REG_SZ of more than the terminator alone is accepted, and
-// only when it ends within the buffer; a Quick Launch folder must also fit with its suffix.
-// A refused reading leaves `path` as it was.
+// Reads one row's value, in UTF-16 as Windows keeps it. Only a REG_SZ of more than the
+// terminator alone is accepted, and only when it ends within the buffer; a Quick Launch folder
+// must also fit with its suffix. A refused reading leaves `path` as it was.
 void ReadRow(HKEY key, int row) {
     LinkLocation& location = g_linkLocations[row];
-    char data[kPathBufferSize] = {};
+    PathChar data[kLongestPath + 1] = {};
     DWORD type = 0;
     DWORD size = sizeof data;
-    const LONG status = RegQueryValueExA(key, kLinkRows[row].value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    location.valid = status == ERROR_SUCCESS && type == REG_SZ && size > 1 &&
-                     std::memchr(data, '\0', sizeof data) != nullptr;
+    const LONG status = RegQueryValueExW(key, kLinkRows[row].value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    location.valid = status == ERROR_SUCCESS && type == REG_SZ && size > sizeof data[0] &&
+                     wmemchr(data, L'\0', kLongestPath + 1) != nullptr;
     if (!location.valid) {
         return;
     }
-    if (!kLinkRows[row].quickLaunch) {
-        std::memcpy(location.path, data, std::strlen(data) + 1);
-        return;
-    }
-    char quickLaunch[kPathBufferSize];
-    location.valid = JoinFolderAndName(data, EndsInBackslash(data), kQuickLaunchSuffix, quickLaunch, sizeof quickLaunch);
+    const PathText folder = kLinkRows[row].quickLaunch ? ComposeQuickLaunchFolder(data) : MakePath(data);
+    location.valid = folder.fits;
     if (location.valid) {
-        std::memcpy(location.path, quickLaunch, std::strlen(quickLaunch) + 1);
+        std::memcpy(location.path, folder.text, (PathLength(folder.text) + 1) * sizeof folder.text[0]);
     }
 }
 

@@ -1,11 +1,11 @@
 // The fifteen shell folders that can hold a shortcut to the program, read from the registry.
 #pragma once
 
-#include "common/Product.h"
+#include "common/PathText.h"
 
 // One shell folder, as last read from its registry value.
 struct LinkLocation {
-    char path[kPathBufferSize]; // empty until the value is first read successfully
+    PathChar path[kLongestPath + 1]; // empty until the value is first read successfully
     bool valid;                 // the latest reading of the value was accepted
 };
 
@@ -14,7 +14,7 @@ struct LinkLocation {
 struct LinkRow {
     int checkBox;        // the row's check box in the Links dialog
     bool machine;        // HKEY_LOCAL_MACHINE rather than HKEY_CURRENT_USER
-    const char* value;   // value name under the hive's "Shell Folders" key
+    const wchar_t* value; // value name under the hive's "Shell Folders" key
     bool quickLaunch;    // the value names "AppData"; the Quick Launch suffix is appended
 };
 

@@ -6,6 +6,7 @@
 
 #include "common/Product.h"
 #include "links/LinkLocations.h"
+#include "links/LinkPaths.h"
 #include "links/ShellLinks.h"
 #include "res/resource.h"
 #include "shell/Dress.h"
@@ -21,16 +22,14 @@ void RefreshBoxes(HWND dialog) {
     for (int row = 0; row < kLinkLocationCount; ++row) {
         const LinkLocation& location = g_linkLocations[row];
         HWND box = GetDlgItem(dialog, kLinkRows[row].checkBox);
-        if (!location.valid || !PathIsDirectoryA(location.path)) {
+        if (!location.valid || !PathIsDirectoryW(location.path)) {
             EnableWindow(box, FALSE);
             continue;
         }
         EnableWindow(box, TRUE);
-        // Room for a folder of 259 characters and the name; the inspection refuses a link
-        // path that is too long for it.
-        char linkPath[2 * kPathBufferSize];
-        const bool composed = ComposeLinkPath(location.path, linkPath, sizeof linkPath);
-        const bool own = composed && LinkPointsToSelf(linkPath);
+        // A link path past Windows' limit holds no shortcut: Process then says why it makes none.
+        const PathText linkPath = ComposeLinkPath(location.path);
+        const bool own = linkPath.fits && LinkPointsToSelf(linkPath.text);
         CheckDlgButton(dialog, kLinkRows[row].checkBox, own ? BST_CHECKED : BST_UNCHECKED);
     }
     SetCursor(previous);

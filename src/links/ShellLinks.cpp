@@ -1,4 +1,4 @@
-// Shortcut files through the shell's link object (CLSID_ShellLink, IShellLinkA, IPersistFile).
+// Shortcut files through the shell's link object (CLSID_ShellLink, IShellLinkW, IPersistFile).
 #include "links/ShellLinks.h"
 
 #include <objbase.h>
@@ -6,17 +6,17 @@
 #include <shlwapi.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/Product.h"
 #include "links/LinkPaths.h"
+#include "shell/WideText.h"
 
 namespace {
 
 // The two interfaces of one link object, released persist-file first, then the link, on
 // every way out of the function that holds them.
 struct LinkObject {
-    IShellLinkA* link = nullptr;
+    IShellLinkW* link = nullptr;
     IPersistFile* persist = nullptr;
 
     LinkObject() = default;
@@ -32,7 +32,7 @@ struct LinkObject {
     }
 
     bool Create() {
-        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                     reinterpret_cast<void**>(&link)))) {
             return false;
         }
@@ -40,152 +40,134 @@ struct LinkObject {
     }
 };
 
-// The running executable's full path; false when it does not fit the buffer (a character may
-// take several bytes), since a cut path names another file. Terminated either way.
-bool GetModulePath(char (&path)[kPathBufferSize]) {
-    path[0] = '\0';
-    const DWORD length = GetModuleFileNameA(GetModuleHandleA(nullptr), path, kPathBufferSize);
-    path[kPathBufferSize - 1] = '\0';
-    return length > 0 && length < kPathBufferSize;
-}
-
-// Link paths are at most 259 characters, so the wide form always fits in 260.
-void Widen(const char* linkPath, wchar_t (&wide)[kPathBufferSize]) {
-    wide[0] = L'\0';
-    MultiByteToWideChar(CP_ACP, 0, linkPath, -1, wide, kPathBufferSize);
+// The running executable's full path, read into a buffer larger than Windows' limit, so that a
+// path past it shows as such (`fits` false) rather than cut into the name of another file.
+PathText ModulePath() {
+    PathText path;
+    const DWORD length = GetModuleFileNameW(GetModuleHandleW(nullptr), path.text, kPathTextSize);
+    path.text[kPathTextSize - 1] = L'\0';
+    if (length == 0) {
+        path.text[0] = L'\0';
+    }
+    path.fits = length > 0 && length <= kLongestPath;
+    return path;
 }
 
 enum class Inspection { Loadable, Target, Self };
 
 // The inspections' shared sequence: the folder must exist and the file must open before any
 // link object is made; then the file must load, and for the target inspections its path must
-// be readable. `target` (260 bytes) receives the path for Inspection::Target.
-bool Inspect(const char* linkPath, Inspection what, char* target) {
-    const size_t length = std::strlen(linkPath);
-    if (length >= kPathBufferSize) {
+// be readable. `target` (260 units) receives the path for Inspection::Target.
+bool Inspect(const PathChar* linkPath, Inspection what, PathChar* target) {
+    PathText folder = MakePath(linkPath);
+    if (!folder.fits) {
         return false;
     }
-    char folder[kPathBufferSize];
-    std::memcpy(folder, linkPath, length + 1);
-    PathRemoveFileSpecA(folder);
-    if (!PathIsDirectoryA(folder)) {
+    PathRemoveFileSpecW(folder.text);
+    if (!PathIsDirectoryW(folder.text)) {
         return false;
     }
     // The open only proves that the file is there.
-    HANDLE file = CreateFileA(linkPath, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(linkPath, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
     CloseHandle(file);
 
     LinkObject object;
-    if (!object.Create()) {
-        return false;
-    }
-    wchar_t wide[kPathBufferSize];
-    Widen(linkPath, wide);
-    if (FAILED(object.persist->Load(wide, 0))) {
+    if (!object.Create() || FAILED(object.persist->Load(linkPath, 0))) {
         return false;
     }
     if (what == Inspection::Loadable) {
         return true;
     }
 
-    char ownTarget[kPathBufferSize] = {};
-    char* into = what == Inspection::Target ? target : ownTarget;
-    if (FAILED(object.link->GetPath(into, kPathBufferSize, nullptr, 0))) {
+    PathChar ownTarget[kLongestPath + 1] = {};
+    PathChar* into = what == Inspection::Target ? target : ownTarget;
+    if (FAILED(object.link->GetPath(into, kLongestPath + 1, nullptr, 0))) {
         return false;
     }
-    into[kPathBufferSize - 1] = '\0';
+    into[kLongestPath] = L'\0';
     if (what == Inspection::Target) {
         return true;
     }
-    char modulePath[kPathBufferSize];
-    return GetModulePath(modulePath) && SameLinkTarget(ownTarget, modulePath);
+    const PathText modulePath = ModulePath();
+    return modulePath.fits && SameLinkTarget(ownTarget, modulePath.text);
 }
 
 // Writes a new link to the module into `linkPath`, replacing any file there.
-bool SaveSelfLink(const char* linkPath, const char* modulePath, const char* workingDirectory) {
+bool SaveSelfLink(const PathChar* linkPath, const PathChar* modulePath, const PathChar* workingDirectory) {
     LinkObject object;
-    if (!object.Create() || FAILED(object.link->SetPath(modulePath)) ||
-        FAILED(object.link->SetWorkingDirectory(workingDirectory)) ||
-        FAILED(object.link->SetIconLocation(modulePath, 0)) || FAILED(object.link->SetDescription(kProductTitle))) {
-        return false;
-    }
-    wchar_t wide[kPathBufferSize];
-    Widen(linkPath, wide);
-    return SUCCEEDED(object.persist->Save(wide, TRUE));
+    wchar_t description[sizeof kProductTitle];
+    MultiByteToWideChar(CP_UTF8, 0, kProductTitle, -1, description, sizeof description / sizeof description[0]);
+    return object.Create() && SUCCEEDED(object.link->SetPath(modulePath)) &&
+           SUCCEEDED(object.link->SetWorkingDirectory(workingDirectory)) &&
+           SUCCEEDED(object.link->SetIconLocation(modulePath, 0)) && SUCCEEDED(object.link->SetDescription(description)) &&
+           SUCCEEDED(object.persist->Save(linkPath, TRUE));
 }
 
-void ShowCreateError() { MessageBoxA(nullptr, "Error creating link.", kProductTitle, MB_ICONWARNING); }
+void ShowCreateError() { ShowMessage(nullptr, "Error creating link.", MB_ICONWARNING); }
+
+// A path that Windows would refuse: the message names it and says why.
+void ShowTooLong(const PathText& path) {
+    char text[sizeof(Utf8Path) + 160];
+    std::snprintf(text, sizeof text, "Error creating link '%s'.%s", Utf8Of(path.text).text, TooLongNote(path));
+    ShowMessage(nullptr, text, MB_ICONWARNING);
+}
 
 } // namespace
 
-bool EndsInBackslash(const char* text) {
-    const size_t length = std::strlen(text);
-    return length > 0 && *CharPrevA(text, text + length) == '\\';
-}
+bool IsLoadableLink(const PathChar* linkPath) { return Inspect(linkPath, Inspection::Loadable, nullptr); }
 
-bool ComposeLinkPath(const char* folder, char* out, size_t outSize) {
-    return JoinFolderAndName(folder, EndsInBackslash(folder), kLinkFileName, out, outSize);
-}
+bool GetLinkTarget(const PathChar* linkPath, PathChar* target) { return Inspect(linkPath, Inspection::Target, target); }
 
-bool IsLoadableLink(const char* linkPath) { return Inspect(linkPath, Inspection::Loadable, nullptr); }
+bool LinkPointsToSelf(const PathChar* linkPath) { return Inspect(linkPath, Inspection::Self, nullptr); }
 
-bool GetLinkTarget(const char* linkPath, char* target) { return Inspect(linkPath, Inspection::Target, target); }
-
-bool LinkPointsToSelf(const char* linkPath) { return Inspect(linkPath, Inspection::Self, nullptr); }
-
-void CreateSelfLink(HWND owner, const char* folder) {
-    if (folder[0] == '\0') {
+void CreateSelfLink(HWND owner, const PathChar* folder) {
+    if (folder[0] == L'\0') {
         return;
     }
     // A missing folder is reported, but the attempt goes on and its failure is reported too.
-    if (!PathIsDirectoryA(folder)) {
-        char message[kPathBufferSize + 64];
-        std::snprintf(message, sizeof message, "'%s' is not a valid directory name. [Create Link]", folder);
-        MessageBoxA(owner, message, kProductTitle, MB_ICONWARNING);
+    if (!PathIsDirectoryW(folder)) {
+        char message[sizeof(Utf8Path) + 64];
+        std::snprintf(message, sizeof message, "'%s' is not a valid directory name. [Create Link]", Utf8Of(folder).text);
+        ShowMessage(owner, message, MB_ICONWARNING);
     }
-    char linkPath[kPathBufferSize];
-    if (!ComposeLinkPath(folder, linkPath, sizeof linkPath)) {
-        ShowCreateError();
+    const PathText linkPath = ComposeLinkPath(folder);
+    const PathText modulePath = ModulePath();
+    if (!linkPath.fits || !modulePath.fits) {
+        ShowTooLong(linkPath.fits ? modulePath : linkPath);
         return;
     }
-    char modulePath[kPathBufferSize];
-    if (!GetModulePath(modulePath)) {
-        ShowCreateError();
-        return;
-    }
-    char workingDirectory[kPathBufferSize];
-    WorkingDirectoryOf(modulePath, workingDirectory, sizeof workingDirectory);
+    const PathText workingDirectory = WorkingDirectoryOf(modulePath.text);
 
     // Only a shortcut to something else is worth a question; one whose target cannot be read
     // counts as something else, shown with an empty target.
-    if (IsLoadableLink(linkPath)) {
-        char target[kPathBufferSize] = {};
-        if (!GetLinkTarget(linkPath, target)) {
-            target[0] = '\0';
+    if (IsLoadableLink(linkPath.text)) {
+        PathChar target[kLongestPath + 1] = {};
+        if (!GetLinkTarget(linkPath.text, target)) {
+            target[0] = L'\0';
         }
-        if (!SameLinkTarget(target, modulePath)) {
-            char question[2 * kPathBufferSize + 64];
+        if (!SameLinkTarget(target, modulePath.text)) {
+            char question[2 * sizeof(Utf8Path) + 64];
             std::snprintf(question, sizeof question, "The link '%s' already exists. It links to '%s'.\n\nOverwrite?",
-                          linkPath, target);
-            if (MessageBoxA(nullptr, question, kProductTitle, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+                          Utf8Of(linkPath.text).text, Utf8Of(target).text);
+            if (ShowMessage(nullptr, question, MB_YESNO | MB_ICONQUESTION) == IDNO) {
                 return;
             }
         }
     }
-    if (!SaveSelfLink(linkPath, modulePath, workingDirectory)) {
+    if (!SaveSelfLink(linkPath.text, modulePath.text, workingDirectory.text)) {
         ShowCreateError();
     }
 }
 
-void DeleteSelfLink(const char* folder) {
-    if (folder[0] == '\0' || !PathIsDirectoryA(folder)) {
+void DeleteSelfLink(const PathChar* folder) {
+    if (folder[0] == L'\0' || !PathIsDirectoryW(folder)) {
         return;
     }
-    char linkPath[kPathBufferSize];
-    if (ComposeLinkPath(folder, linkPath, sizeof linkPath)) {
-        DeleteFileA(linkPath);
+    const PathText linkPath = ComposeLinkPath(folder);
+    if (linkPath.fits) {
+        DeleteFileW(linkPath.text);
     }
 }

@@ -1,28 +1,21 @@
 // Shortcut files "Quellar.lnk" to the running executable: creation, deletion and inspection
-// through the shell's link object.
+// through the shell's link object. Paths are UTF-16, as Windows keeps them.
 #pragma once
 
 #include <windows.h>
 
-#include <cstddef>
-
-// True when the last character of `text`, judged by the ANSI code page as PathAddBackslashA
-// judges it, is a backslash; the trail byte of a double-byte character is not one.
-bool EndsInBackslash(const char* text);
-
-// The folder, one backslash unless it already ends with one, then "Quellar.lnk". False, with
-// `out` empty, when that does not fit in `outSize` bytes.
-bool ComposeLinkPath(const char* folder, char* out, size_t outSize);
+#include "common/PathText.h"
 
 // Creates or replaces the folder's "Quellar.lnk", asking before it replaces a shortcut to
-// something else, and reporting a missing folder and a failed creation in message boxes.
-void CreateSelfLink(HWND owner, const char* folder);
+// something else, and reporting a missing folder and a failed creation in message boxes (with
+// the reason when a path is longer than Windows allows).
+void CreateSelfLink(HWND owner, const PathChar* folder);
 // Deletes the folder's "Quellar.lnk", whatever it is, silently.
-void DeleteSelfLink(const char* folder);
+void DeleteSelfLink(const PathChar* folder);
 
 // The file exists and loads as a shell link.
-bool IsLoadableLink(const char* linkPath);
-// Reads the link's target path into `target` (260 bytes); its content is undefined on false.
-bool GetLinkTarget(const char* linkPath, char* target);
-// The file loads as a shell link whose target is the running executable, byte for byte.
-bool LinkPointsToSelf(const char* linkPath);
+bool IsLoadableLink(const PathChar* linkPath);
+// Reads the link's target path into `target` (260 units); its content is undefined on false.
+bool GetLinkTarget(const PathChar* linkPath, PathChar* target);
+// The file loads as a shell link whose target is the running executable, unit for unit.
+bool LinkPointsToSelf(const PathChar* linkPath);

@@ -42,6 +42,8 @@
 #define IDC_GAP_CHART               1040
 #define IDC_DAY_CHART               1041
 #define IDC_FIGURES                 1042
+#define IDC_GAP_PERIOD              1043
+#define IDC_GAP_TITLE               1044
 
 // Controls of the Links dialog
 #define IDC_PROCESS                 1010

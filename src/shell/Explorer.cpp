@@ -3,12 +3,12 @@
 
 #include <windows.h>
 #include <shellapi.h>
-#include <cstdio>
 
-#include "common/Product.h"
-
-void StartExplorer(const char* format, const char* path) {
-    char parameters[2 * kPathBufferSize];
-    std::snprintf(parameters, sizeof parameters, format, path);
-    ShellExecuteA(nullptr, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
+void StartExplorer(const char* option, const PathChar* path) {
+    PathText parameters = MakePath(L"");
+    AppendToPath(&parameters, option);
+    AppendToPath(&parameters, "\"");
+    AppendToPath(&parameters, path);
+    AppendToPath(&parameters, "\"");
+    ShellExecuteW(nullptr, nullptr, L"Explorer", parameters.text, nullptr, SW_SHOWNORMAL);
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "common/PathText.h"
 #include "shell/Dpi.h"
 
 namespace {
@@ -11,14 +12,15 @@ namespace {
 // A library of Windows by its full path in the system folder, so that a file of the same name
 // beside the program is never loaded in its place.
 HMODULE LoadSystemLibrary(const char* name) {
-    char path[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length + 1 + lstrlenA(name) >= MAX_PATH) {
+    PathText path;
+    const UINT length = GetSystemDirectoryW(path.text, kLongestPath + 1);
+    if (length == 0 || length > kLongestPath) {
         return nullptr;
     }
-    lstrcatA(path, "\\");
-    lstrcatA(path, name);
-    return LoadLibraryA(path);
+    path.fits = true;
+    AppendToPath(&path, "\\");
+    AppendToPath(&path, name);
+    return path.fits ? LoadLibraryW(path.text) : nullptr;
 }
 
 } // namespace

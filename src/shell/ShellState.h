@@ -43,6 +43,10 @@ struct ShellState {
     UINT trayVersion = 0;
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};
+    // What the shell refused and is still owed: the icon's add (the next update adds it again),
+    // or parts of it (NIF_ICON, NIF_TIP) that the next update hands over again.
+    bool trayAddOwed = false;
+    UINT trayPartsOwed = 0;
     bool balloonsOn = true;             // the icon's balloon when the wait is over
     char balloonText[256] = {};         // the balloon owed: not yet shown by a call that succeeded
     bool balloonOwed = false;

@@ -102,7 +102,7 @@ const char* TrayTip() {
 // Hands the shell the owed balloon. It stays owed while the shell refuses it: a shell that is
 // away (restarting, or too busy to answer) gets it with the next update or the re-add.
 void DeliverOwedBalloon() {
-    if (!g_shell.balloonOwed || !IconAdded()) {
+    if (!g_shell.balloonOwed || !IconAdded() || g_shell.trayAddOwed) {
         return;
     }
     TrayIconRecord& icon = g_shell.trayIcon;
@@ -149,7 +149,10 @@ void AddTrayIcon(bool first) {
     icon.hIcon = TrayImage();
     lstrcpynA(icon.szTip, TrayTip(), sizeof icon.szTip);
     g_shell.balloonHanded = false; // a new icon has no balloon
+    g_shell.trayPartsOwed = 0;     // the add hands over every part
+    g_shell.trayAddOwed = true;    // until the shell takes it: the next update adds it again
     if (NotifyIcon(NIM_ADD)) {
+        g_shell.trayAddOwed = false;
         AskForKeyboardEvents();
         DeliverOwedBalloon();
     }
@@ -168,9 +171,11 @@ void FollowTrayDpi() {
     const HICON oldApp = g_shell.trayAppImage;
     const HICON oldDue = g_shell.trayDueImage;
     LoadTrayImages();
-    if (IconAdded()) {
+    if (IconAdded() && !g_shell.trayAddOwed) {
         g_shell.trayIcon.hIcon = TrayImage();
-        ModifyIcon(NIF_ICON);
+        if (!ModifyIcon(NIF_ICON)) {
+            g_shell.trayPartsOwed |= NIF_ICON;
+        }
     }
     DestroyIcon(oldApp);
     DestroyIcon(oldDue);
@@ -182,11 +187,16 @@ void ShowTrayState(bool smokeAllowed, const char* tip) {
     if (!IconAdded()) {
         return; // the first add shows it
     }
+    if (g_shell.trayAddOwed) {
+        AddTrayIcon(false); // the add that the shell refused, with the state of now
+        return;
+    }
     TrayIconRecord& icon = g_shell.trayIcon;
     HICON image = TrayImage();
     // Most minutes change only the tip, and some changes nothing: the shell hears only of what
-    // changed, since handing it an image costs it a copy of the bitmaps.
-    UINT changed = 0;
+    // changed, since handing it an image costs it a copy of the bitmaps, and of what it refused
+    // before, which stays owed until a call that hands it over succeeds.
+    UINT changed = g_shell.trayPartsOwed;
     if (icon.hIcon != image) {
         icon.hIcon = image;
         changed |= NIF_ICON;
@@ -196,7 +206,7 @@ void ShowTrayState(bool smokeAllowed, const char* tip) {
         changed |= NIF_TIP;
     }
     if (changed != 0) {
-        ModifyIcon(changed);
+        g_shell.trayPartsOwed = ModifyIcon(changed) ? 0 : changed;
     }
     DeliverOwedBalloon();
 }
@@ -220,7 +230,7 @@ void ToggleBalloons() {
         // The user said no: nothing owed goes out later, and the shell drops what it holds.
         const bool withdraw = g_shell.balloonOwed || g_shell.balloonHanded;
         g_shell.balloonOwed = false;
-        if (withdraw && IconAdded()) {
+        if (withdraw && IconAdded() && !g_shell.trayAddOwed) {
             WithdrawBalloon();
         }
     }

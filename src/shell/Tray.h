@@ -15,7 +15,8 @@ void RemoveTrayIcon();
 void FollowTrayDpi();
 
 // The icon's image (the second icon while Smoke! is allowed) and tip. Until the first add
-// they are only kept for it; after it the shell is told of any change.
+// they are only kept for it; after it the shell is told of any change, and what it refuses
+// stays owed until a call that hands it over succeeds (a refused add is made again).
 void ShowTrayState(bool smokeAllowed, const char* tip);
 // One balloon from the icon, unless balloons are turned off. It is owed until a call that
 // shows it succeeds: a shell that is away, or an icon not yet added, gets it with the next

@@ -59,14 +59,14 @@ int GapGeometry::Y(double gap) const {
     return lowest - static_cast<int>(gap * (plot.Height() - 1) / scaleTop + 0.5);
 }
 
-GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records) {
+GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records, size_t first) {
     int32_t highest = 0;
-    for (const HistoryRecord& record : records) {
-        if (record.minutes > highest) {
-            highest = record.minutes;
+    for (size_t i = first; i < records.Count(); ++i) {
+        if (records[i].minutes > highest) {
+            highest = records[i].minutes;
         }
     }
-    return {plot, GapScaleTop(highest), records.Count()};
+    return {plot, GapScaleTop(highest), first < records.Count() ? records.Count() - first : 0};
 }
 
 GapKind GapKindOf(EntryKind kind) {
@@ -82,13 +82,13 @@ GapKind GapKindOf(EntryKind kind) {
 }
 
 bool GapColumns::Next(GapColumn* column) {
-    if (index_ >= records_.Count()) {
+    if (index_ >= geometry_.count) {
         return false;
     }
     *column = {};
     column->x = geometry_.X(index_);
     do {
-        const HistoryRecord& record = records_[index_];
+        const HistoryRecord& record = records_[first_ + index_];
         const int32_t gap = GapOf(record);
         auto& kind = column->kinds[GapKindOf(record.kind)];
         if (kind.count == 0 || gap < kind.low) {
@@ -101,7 +101,7 @@ bool GapColumns::Next(GapColumn* column) {
         column->cut = column->cut || gap > kGapCutMinutes;
         column->average = average_.Add(gap);
         ++index_;
-    } while (index_ < records_.Count() && geometry_.X(index_) == column->x);
+    } while (index_ < geometry_.count && geometry_.X(index_) == column->x);
     return true;
 }
 
@@ -132,10 +132,6 @@ DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChar
     return {plot, DayScaleTop(highest), scale.Px(kEmptyDayMark)};
 }
 
-const char* GapChartNothingText(const HistoryRecords& records) {
-    return records.Count() == 0 ? "No records yet. The gaps show here from the first cigarette on." : nullptr;
-}
-
 const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]) {
     for (uint32_t count : counts) {
         if (count > 0) {
@@ -150,13 +146,19 @@ const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&
     return "No record holds its date yet. The days are counted from the next cigarette on.";
 }
 
-void FormatGapLabel(int32_t minutes, char (&text)[16]) {
+bool GapScaleInHours(int32_t scaleTop) { return scaleTop >= 120; }
+
+void FormatGapLabel(int32_t minutes, int32_t scaleTop, char (&text)[16]) {
     if (minutes == 0) {
         std::snprintf(text, sizeof text, "0");
+    } else if (!GapScaleInHours(scaleTop)) {
+        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
     } else if (minutes % 60 == 0) {
         std::snprintf(text, sizeof text, "%ldh", static_cast<long>(minutes / 60));
     } else {
-        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
+        // Tenths of an hour, rounded to the nearest: the half of a scale of three hours.
+        const long tenths = (static_cast<long>(minutes) + 3) / 6;
+        std::snprintf(text, sizeof text, "%ld.%ldh", tenths / 10, tenths % 10);
     }
 }
 

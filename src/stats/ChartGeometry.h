@@ -87,7 +87,8 @@ struct GapGeometry {
     bool Above(double gap) const { return gap > scaleTop; }
 };
 
-GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records);
+// The records from `first` on, one point each.
+GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records, size_t first = 0);
 
 // The three kinds in the order in which the charts list them.
 enum GapKind { kSmokeGap = 0, kCheatGap = 1, kBulkGap = 2, kGapKinds = 3 };
@@ -110,14 +111,16 @@ struct GapColumn {
 // chart of any number of records costs one pass and a few shapes per column.
 class GapColumns {
 public:
-    GapColumns(const GapGeometry& geometry, const HistoryRecords& records)
-        : geometry_(geometry), records_(records) {}
+    // The records from `first` on, as the geometry counts them.
+    GapColumns(const GapGeometry& geometry, const HistoryRecords& records, size_t first = 0)
+        : geometry_(geometry), records_(records), first_(first) {}
     // False when every column has been handed out.
     bool Next(GapColumn* column);
 
 private:
     const GapGeometry& geometry_;
     const HistoryRecords& records_;
+    size_t first_;
     size_t index_ = 0;
     MovingAverage average_;
 };
@@ -139,12 +142,15 @@ constexpr int kEmptyDayMark = 4;
 DayGeometry MakeDayGeometry(const PixelBox& plot, const uint32_t (&counts)[kChartDays],
                             const ChartScale& scale);
 
-// The sentence that stands in for a chart with nothing to show; null when it has something.
-// `counts` are the day chart's, from CountPerDay.
-const char* GapChartNothingText(const HistoryRecords& records);
+// The sentence that stands in for the day chart with nothing to show; null when it has
+// something. `counts` are the day chart's, from CountPerDay. (The gap chart's is beside what
+// it shows, in stats/TypicalGaps.h.)
 const char* DayChartNothingText(const HistoryRecords& records, const uint32_t (&counts)[kChartDays]);
 
-// A label of the gap scale: "0", "45m", "2h", "24h".
-void FormatGapLabel(int32_t minutes, char (&text)[16]);
+// The gap scale reads in hours from a top of two hours on, in minutes below that, and every
+// label of it in the same unit: "0", "45m", "60m" under a top of 90 minutes; "1.5h", "3h",
+// "24h" under one of hours.
+bool GapScaleInHours(int32_t scaleTop);
+void FormatGapLabel(int32_t minutes, int32_t scaleTop, char (&text)[16]);
 // A label of the day chart: "23 Dec".
 void FormatDayLabel(int32_t day, char (&text)[16]);

@@ -84,6 +84,9 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
                 firstDated = day;
             }
             figures.hasDates = true;
+            if (record.kind == EntryKind::Smoke && day < today && static_cast<int64_t>(day) >= today - kPaceDays) {
+                ++figures.paceSmokes;
+            }
         }
     }
     figures.longGaps = static_cast<size_t>(longGaps.Count());
@@ -98,11 +101,91 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
         figures.thisWeekDays = SpannedDays(static_cast<int64_t>(today) - kWeekDays + 1, today, firstDated);
         figures.lastWeekDays = SpannedDays(static_cast<int64_t>(today) - 2 * kWeekDays + 1,
                                            static_cast<int64_t>(today) - kWeekDays, firstDated);
+        figures.datedDays = static_cast<int32_t>(static_cast<int64_t>(today) - firstDated + 1);
+        for (const HistoryRecord& record : records) {
+            if (HasTime(record.time) && CountingDay(record.time, today) - static_cast<int64_t>(firstDated) < kWeekDays) {
+                ++figures.firstWeek;
+            }
+        }
     }
     return figures;
 }
 
-void FormatFigures(const HistoryRecords& records, int32_t today, char* text, size_t size) {
+namespace {
+
+// The first week beside the last: its mean a day, and how far the last 7 days are from it, a
+// day and in per cent of it. The first week holds the first dated record, so it is never 0.
+void PrintFirstWeek(TextOut& out, const HistoryFigures& figures) {
+    if (figures.datedDays < kComparedDays) {
+        out.Print("; the comparison with your first week starts after two weeks");
+        return;
+    }
+    const unsigned long first = PerDayTenths(figures.firstWeek, kWeekDays);
+    out.Print("; your first week: %lu.%lu a day", first / 10, first % 10);
+    if (figures.thisWeek == figures.firstWeek) {
+        out.Print(", the same now");
+        return;
+    }
+    const bool fewer = figures.thisWeek < figures.firstWeek;
+    const uint64_t difference = fewer ? figures.firstWeek - figures.thisWeek : figures.thisWeek - figures.firstWeek;
+    const unsigned long perDay = PerDayTenths(static_cast<uint32_t>(difference), kWeekDays);
+    const uint64_t percent = (difference * 200 + figures.firstWeek) / (2 * static_cast<uint64_t>(figures.firstWeek));
+    out.Print(", now %lu.%lu %s a day", perDay / 10, perDay % 10, fewer ? "fewer" : "more");
+    if (percent == 0) {
+        out.Print(" (under 1 %%)");
+    } else {
+        out.Print(" (%c%lu %%)", fewer ? '-' : '+', static_cast<unsigned long>(percent));
+    }
+}
+
+// When the interval, growing by a minute with each Smoke! at the pace of the last 14 days,
+// reaches the next two whole hours above it: on the day today + ceil((T - I) / pace).
+void PrintForecast(TextOut& out, uint32_t smokes, int32_t today, int32_t interval, int32_t ceiling) {
+    if (interval >= ceiling) {
+        out.Print("No forecast of the interval: it is at its ceiling of %ld minutes.\n", static_cast<long>(ceiling));
+        return;
+    }
+    if (smokes == 0) {
+        out.Print("No forecast of the interval: no Smoke! in the %d days before today.\n", kPaceDays);
+        return;
+    }
+    const unsigned long pace = PerDayTenths(smokes, kPaceDays);
+    out.Print("At your pace of %lu.%lu Smoke! a day, the interval reaches", pace / 10, pace % 10);
+    const int64_t now = interval < 0 ? 0 : interval; // a Smoke! after a negative interval starts from the wait
+    int64_t hour = (now / 60 + 1) * 60;
+    for (int n = 0; n < 2; ++n, hour += 60) {
+        const int64_t target = hour < ceiling ? hour : ceiling;
+        const int64_t days = ((target - now) * kPaceDays + smokes - 1) / smokes;
+        char day[kForecastDaySize];
+        FormatForecastDay(static_cast<int32_t>(today + days), today, day);
+        if (target == ceiling) {
+            out.Print("%s its ceiling of %ld minutes around %s", n > 0 ? " and" : "", static_cast<long>(ceiling), day);
+            break;
+        }
+        out.Print("%s %ld %s around %s", n > 0 ? " and" : "", static_cast<long>(hour / 60), hour == 60 ? "hour" : "hours",
+                  day);
+    }
+    out.Print(".\n");
+}
+
+} // namespace
+
+void FormatForecastDay(int32_t day, int32_t today, char (&text)[kForecastDaySize]) {
+    static const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const CivilDate date = CivilFromDays(day);
+    const int weekday = static_cast<int>(((static_cast<int64_t>(day) + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
+    if (static_cast<int64_t>(day) - today >= 365) {
+        std::snprintf(text, sizeof text, "%s %d %s %ld", kWeekdays[weekday], date.day, kMonths[date.month - 1],
+                      static_cast<long>(date.year));
+    } else {
+        std::snprintf(text, sizeof text, "%s %d %s", kWeekdays[weekday], date.day, kMonths[date.month - 1]);
+    }
+}
+
+void FormatFigures(const HistoryRecords& records, int32_t today, int32_t interval, int32_t ceiling, char* text,
+                   size_t size) {
     const HistoryFigures figures = ComputeFigures(records, today);
     TextOut out(text, size);
     out.Print("Records: %lu (%lu Smoke, %lu Cheat, %lu Bulk)\n", static_cast<unsigned long>(figures.records),
@@ -135,10 +218,12 @@ void FormatFigures(const HistoryRecords& records, int32_t today, char* text, siz
             out.Print(", %lu.%lu over the %d %s before", lastWeek / 10, lastWeek % 10, figures.lastWeekDays,
                       Days(figures.lastWeekDays));
         }
+        PrintFirstWeek(out, figures);
         out.Print("\n");
     } else {
         out.Print("Cigarettes a day: no record holds its date yet\n");
     }
+    PrintForecast(out, figures.paceSmokes, today, interval, ceiling);
 }
 
 int32_t CountingDay(const RecordTime& time, int32_t today) {

@@ -23,14 +23,32 @@ struct HistoryFigures {
     // when hasDates; lastWeekDays is 0 when the dated records all fall in the last 7 days.
     int thisWeekDays;
     int lastWeekDays;
+    // The days from the first dated record's to today, both counted; 0 without dates.
+    int32_t datedDays;
+    // Dated records of the first 7 days of them, from the first dated record's day on.
+    uint32_t firstWeek;
+    // Smoke! records (kind S) of the kPaceDays whole days before today: the pace of the forecast.
+    uint32_t paceSmokes;
 };
+
+// The forecast takes its pace from this many whole days before today, and the first week is
+// compared with the last once the dated records span this many days.
+constexpr int kPaceDays = 14;
+constexpr int kComparedDays = 14;
 
 HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today);
 
 // The figures as lines of text for the window, into a buffer of the given size. `today` is
-// the local calendar day (LocalDay) on which the window shows them. Each line ends in "\n";
-// a buffer too small holds as much as fits, always terminated.
-void FormatFigures(const HistoryRecords& records, int32_t today, char* text, size_t size);
+// the local calendar day (LocalDay) on which the window shows them; `interval` is the interval
+// in the interval box now, and `ceiling` the bound of every interval, for the forecast. Each
+// line ends in "\n"; a buffer too small holds as much as fits, always terminated.
+void FormatFigures(const HistoryRecords& records, int32_t today, int32_t interval, int32_t ceiling, char* text,
+                   size_t size);
+
+// A day of the forecast: "Sat 16 Jan", with the year after it ("Mon 8 Mar 2027") once the day
+// is a year or more after `today`.
+constexpr int kForecastDaySize = 24;
+void FormatForecastDay(int32_t day, int32_t today, char (&text)[kForecastDaySize]);
 
 // The calendar day on which a dated record counts: the day of its own local time, or today
 // when that is after today (a clock set back, or a move to a zone further west), so that the

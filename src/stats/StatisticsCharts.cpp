@@ -11,9 +11,11 @@ namespace {
 
 // Sizes at 96 DPI.
 constexpr int kMarkRadius = 3;
+constexpr int kTypicalRadius = 2; // the mark of a day's or a week's typical gap
 constexpr int kLineWidth = 1;    // axes, grid lines and outlines
 constexpr int kAverageWidth = 2; // the moving average's line
 constexpr int kInset = 8;        // the legend and the sentence from the area's edge
+constexpr int kDash = 4;         // the dashes and the gaps between them of a dashed line
 
 // What a chart draws with: the DC, its scale, and the boxes of the labels written so far.
 class Chart {
@@ -21,8 +23,8 @@ public:
     // Keeps the DC as it was: whatever the chart selects or sets is undone when it ends. The
     // labels' font is made for the DPI, in the face of the DC's font unless that is still the
     // system font, which no dialog shows.
-    Chart(HDC dc, const RECT& area, int dpi, ChartLabels* labels)
-        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, out_(labels) {
+    Chart(HDC dc, const RECT& area, int dpi, const ChartColours& colours, ChartLabels* labels)
+        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, colours_(colours), out_(labels) {
         HGDIOBJ face = GetCurrentObject(dc, OBJ_FONT);
         if (face == GetStockObject(SYSTEM_FONT)) {
             face = GetStockObject(DEFAULT_GUI_FONT);
@@ -55,6 +57,7 @@ public:
     const RECT& Area() const { return area_; }
     int Px(int at96) const { return scale_.Px(at96); }
     const ChartScale& Scale() const { return scale_; }
+    const ChartColours& Colours() const { return colours_; }
     int TextHeight() const { return textHeight_; }
 
     int TextWidth(const char* text) const {
@@ -88,6 +91,8 @@ public:
         return true;
     }
 
+    void NoteColumns(int columns) { labels_.columns = columns; }
+
     void Keep(const RECT& box) {
         if (labels_.count < ChartLabels::kMost) {
             labels_.boxes[labels_.count++] = box;
@@ -99,6 +104,7 @@ private:
     int saved_;
     RECT area_;
     ChartScale scale_;
+    ChartColours colours_;
     ChartLabels* out_;
     ChartLabels labels_;
     HFONT font_ = nullptr;
@@ -107,10 +113,10 @@ private:
 
 // Keeps all drawing inside the chart's area, and readies the DC's own pen and brush, whose
 // colours each shape sets, so that a chart creates almost no GDI objects.
-void StartDrawing(HDC dc, const RECT& area) {
+void StartDrawing(HDC dc, const RECT& area, COLORREF text) {
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kChartText);
+    SetTextColor(dc, text);
     SelectObject(dc, GetStockObject(DC_PEN));
     SelectObject(dc, GetStockObject(DC_BRUSH));
 }
@@ -141,30 +147,45 @@ void Sentence(Chart& chart, const char* text) {
     chart.Keep(bounds);
 }
 
-// Axes with a light line at half the scale and at its top, each with its label. The axes lie
-// just outside the plot: the vertical one left of it, the base line below it.
+// A horizontal line of dashes from `left` to `right`, `width` rows from `top` down. The dashes
+// keep their places from `origin` on, so that a line drawn in pieces reads as one.
+void Dashes(HDC dc, int origin, int left, int right, int top, int width, int dash, COLORREF colour) {
+    const int period = 2 * dash;
+    for (int start = origin + (left > origin ? (left - origin) / period * period : 0); start < right; start += period) {
+        const int from = start > left ? start : left;
+        const int to = start + dash < right ? start + dash : right;
+        if (from < to) {
+            Fill(dc, from, top, to, top + width, colour);
+        }
+    }
+}
+
+// Axes with a dotted line at half the scale and at its top, each with its label: a grid that
+// stays light to the eye although its colour reaches the marks' contrast. The axes lie just
+// outside the plot: the vertical one left of it, the base line below it.
 void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const char* half) {
     HDC dc = chart.Dc();
+    const ChartColours& colours = chart.Colours();
     const int line = chart.Px(kLineWidth);
-    Fill(dc, plot.left, plot.top, plot.right, plot.top + line, kChartGrid);
-    Fill(dc, plot.left, middle, plot.right, middle + line, kChartGrid);
-    Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, kChartAxis);
-    Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, kChartAxis);
+    Dashes(dc, plot.left, plot.left, plot.right, plot.top, line, line, colours.grid);
+    Dashes(dc, plot.left, plot.left, plot.right, middle, line, line, colours.grid);
+    Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, colours.axis);
+    Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, colours.axis);
     const int labelRight = plot.left - chart.Px(kLabelGap);
     LabelLeftOf(chart, labelRight, plot.top, top);
     LabelLeftOf(chart, labelRight, plot.bottom - 1, "0");
     LabelLeftOf(chart, labelRight, middle, half); // the first to go when the plot is short
 }
 
-COLORREF KindColour(int kind) {
-    static const COLORREF kColours[kGapKinds] = {kSmokeColour, kCheatColour, kBulkColour};
-    return kColours[kind];
+COLORREF KindColour(const Chart& chart, int kind) {
+    const ChartColours& colours = chart.Colours();
+    return kind == kCheatGap ? colours.cheat : kind == kBulkGap ? colours.bulk : colours.smoke;
 }
 
 // A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk.
 void Mark(const Chart& chart, int kind, int x, int y) {
     HDC dc = chart.Dc();
-    const COLORREF colour = KindColour(kind);
+    const COLORREF colour = KindColour(chart, kind);
     SetDCPenColor(dc, colour);
     SetDCBrushColor(dc, colour);
     const int r = chart.Px(kMarkRadius);
@@ -188,52 +209,84 @@ void Mark(const Chart& chart, int kind, int x, int y) {
 // its tip.
 void CutMark(const Chart& chart, int x, int tip, int base) {
     HDC dc = chart.Dc();
-    SetDCPenColor(dc, kCutColour);
-    SetDCBrushColor(dc, kCutColour);
+    SetDCPenColor(dc, chart.Colours().cut);
+    SetDCBrushColor(dc, chart.Colours().cut);
     const int half = chart.Px(3);
     const POINT arrow[] = {{x, tip}, {x + half, base}, {x - half, base}};
     Polygon(dc, arrow, 3);
 }
 
 // The legend on the chart's first line: each kind's mark, the average's line and, when a value
-// was cut, the cut mark, each with its name. An entry that does not fit is left out, with all
-// after it.
-void Legend(Chart& chart, bool cut) {
+// was cut, the cut mark and the dashes of an average above the scale, each with its name. An
+// entry that does not fit is left out, with all after it.
+// Shown by day or week, the typical gap's mark takes the place of the kinds': a small round
+// one in the colour of Smoke, the most common kind.
+void TypicalMark(const Chart& chart, int x, int y) {
+    HDC dc = chart.Dc();
+    SetDCPenColor(dc, chart.Colours().smoke);
+    SetDCBrushColor(dc, chart.Colours().smoke);
+    const int r = chart.Px(kTypicalRadius);
+    Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
+}
+
+// By day or week, the typical gap's mark stands in for the kinds' marks, and the average is
+// over days or weeks.
+void Legend(Chart& chart, bool cut, GapChartMode mode) {
     HDC dc = chart.Dc();
     const RECT& area = chart.Area();
     const int top = area.top + chart.Px(2);
     const int middle = top + chart.TextHeight() / 2;
     const int r = chart.Px(kMarkRadius);
-    // The kinds' marks, then the average's line and the cut mark, by their number.
-    static const char* const kNames[] = {"Smoke", "Cheat", "Bulk", "Average of the last 20", "Over a day"};
-    constexpr int kAverageEntry = kGapKinds;
+    // The kinds' marks (or the typical gap's), then the average's line and the cut mark.
+    constexpr int kTypicalEntry = kGapKinds;
+    constexpr int kAverageEntry = kGapKinds + 1;
+    const bool byRecord = mode == GapChartMode::kRecords;
+    const bool byDay = mode == GapChartMode::kDays;
+    const char* const names[] = {"Smoke",
+                                 "Cheat",
+                                 "Bulk",
+                                 byDay ? "Typical gap of a day" : "Typical gap of a week",
+                                 byRecord ? "Average of the last 20"
+                                 : byDay  ? "Average of the last 7 days"
+                                          : "Average of the last 4 weeks",
+                                 "Over a day"};
     const int entries = cut ? kAverageEntry + 2 : kAverageEntry + 1;
     int x = area.left + chart.Px(kInset);
-    for (int entry = 0; entry < entries; ++entry) {
-        const int sample = entry < kGapKinds ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 10);
-        const int width = chart.TextWidth(kNames[entry]);
+    for (int entry = byRecord ? 0 : kTypicalEntry; entry < entries; ++entry) {
+        if (byRecord && entry == kTypicalEntry) {
+            continue;
+        }
+        const int sample = entry <= kTypicalEntry ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 26);
+        const int width = chart.TextWidth(names[entry]);
         if (x + sample + width > area.right - chart.Px(kInset)) {
             return;
         }
         if (entry < kGapKinds) {
             Mark(chart, entry, x + r, middle);
+        } else if (entry == kTypicalEntry) {
+            TypicalMark(chart, x + r, middle);
         } else if (entry == kAverageEntry) {
             const int line = chart.Px(kAverageWidth);
-            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, kAverageColour);
+            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, chart.Colours().average);
         } else {
             CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
+            const int line = chart.Px(kAverageWidth);
+            const int dashes = x + chart.Px(9);
+            Dashes(dc, dashes, dashes, dashes + chart.Px(3 * kDash), middle - line / 2, line, chart.Px(kDash),
+                   chart.Colours().cut);
         }
         x += sample;
-        chart.Label(kNames[entry], x, top);
+        chart.Label(names[entry], x, top);
         x += width + chart.Px(12);
     }
 }
 
 // The records' marks column by column: one mark where a column holds one record of a kind,
-// a pale bar from its lowest to its highest gap where it holds more.
-void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, bool* cut) {
+// a bar from its lowest to its highest gap where it holds more, topped by the kind's mark for
+// Cheat and Bulk, so that no kind is told from another by its colour alone.
+void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, size_t first, bool* cut) {
     HDC dc = chart.Dc();
-    GapColumns columns(geometry, records);
+    GapColumns columns(geometry, records, first);
     GapColumn column;
     int lastCutMark = INT_MIN / 2;
     const int r = chart.Px(kMarkRadius);
@@ -249,7 +302,10 @@ void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecord
                 Mark(chart, kind, column.x, geometry.Y(shown.low));
             } else if (shown.count > 1) {
                 Fill(dc, column.x - span, geometry.Y(shown.high) - span, column.x + span + 1,
-                     geometry.Y(shown.low) + span + 1, Pale(KindColour(kind)));
+                     geometry.Y(shown.low) + span + 1, KindColour(chart, kind));
+                if (kind != kSmokeGap) {
+                    Mark(chart, kind, column.x, geometry.Y(shown.high));
+                }
             }
         }
         if (column.cut && column.x - lastCutMark > 2 * r) {
@@ -260,73 +316,157 @@ void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecord
     }
 }
 
-// One stretch of the average's line. Where the average is above the scale's top it runs along
-// the top row in the colour of the cut, so that the line never seems to sit on a value it has
-// left: the change of colour shows where it leaves the plot and where it comes back.
-void Stroke(HDC dc, HPEN pen, int fromX, int fromY, int toX, int toY) {
-    SelectObject(dc, pen);
-    MoveToEx(dc, fromX, fromY, nullptr);
-    LineTo(dc, toX, toY);
-}
-
-void AverageSegment(HDC dc, const GapGeometry& geometry, int x0, double a0, int x1, double a1, HPEN inside,
-                    HPEN above) {
-    const int top = geometry.plot.top;
-    const bool above0 = geometry.Above(a0);
-    const bool above1 = geometry.Above(a1);
-    if (above0 == above1) {
-        Stroke(dc, above0 ? above : inside, x0, geometry.Y(a0), x1, geometry.Y(a1));
-        return;
+// The average's line, stretch by stretch. Where the average is above the scale's top it runs
+// along the top row in dashes of the cut's colour, so that the line never seems to sit on a
+// value it has left: the dashes show where it leaves the plot and where it comes back.
+class AverageLine {
+public:
+    AverageLine(const Chart& chart, const GapGeometry& geometry)
+        : chart_(chart), geometry_(geometry), width_(chart.Px(kAverageWidth)),
+          pen_(CreatePen(PS_SOLID, width_, chart.Colours().average)) {
+        previous_ = SelectObject(chart.Dc(), pen_);
     }
-    // Where the line crosses the top, on the way out or back in.
-    const double share = (geometry.scaleTop - a0) / (a1 - a0);
-    const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
-    if (above0) {
-        Stroke(dc, above, x0, top, cross, top);
-        Stroke(dc, inside, cross, top, x1, geometry.Y(a1));
-    } else {
-        Stroke(dc, inside, x0, geometry.Y(a0), cross, top);
-        Stroke(dc, above, cross, top, x1, top);
+    ~AverageLine() {
+        SelectObject(chart_.Dc(), previous_);
+        DeleteObject(pen_);
     }
-}
+    AverageLine(const AverageLine&) = delete;
+    AverageLine& operator=(const AverageLine&) = delete;
 
-void AverageLine(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records) {
-    HDC dc = chart.Dc();
-    HPEN inside = CreatePen(PS_SOLID, chart.Px(kAverageWidth), kAverageColour);
-    HPEN above = CreatePen(PS_SOLID, chart.Px(kAverageWidth), kCutColour);
-    const HGDIOBJ previous = SelectObject(dc, inside);
-    GapColumns columns(geometry, records);
-    GapColumn column;
-    bool first = true;
+    // The stretch from the average a0 at column x0 to a1 at x1.
+    void Segment(int x0, double a0, int x1, double a1) {
+        const bool above0 = geometry_.Above(a0);
+        const bool above1 = geometry_.Above(a1);
+        if (above0 && above1) {
+            Above(x0, x1);
+            return;
+        }
+        if (!above0 && !above1) {
+            Inside(x0, geometry_.Y(a0), x1, geometry_.Y(a1));
+            return;
+        }
+        // Where the line crosses the top, on the way out or back in.
+        const double share = (geometry_.scaleTop - a0) / (a1 - a0);
+        const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
+        if (above0) {
+            Above(x0, cross);
+            Inside(cross, geometry_.plot.top, x1, geometry_.Y(a1));
+        } else {
+            Inside(x0, geometry_.Y(a0), cross, geometry_.plot.top);
+            Above(cross, x1);
+        }
+    }
+
+private:
+    void Inside(int fromX, int fromY, int toX, int toY) {
+        MoveToEx(chart_.Dc(), fromX, fromY, nullptr);
+        LineTo(chart_.Dc(), toX, toY);
+    }
+    // The dashes cover the rows that the solid line's pen covers on the top row.
+    void Above(int fromX, int toX) {
+        Dashes(chart_.Dc(), geometry_.plot.left, fromX, toX + 1, geometry_.plot.top - width_ / 2, width_,
+               chart_.Px(kDash), chart_.Colours().cut);
+    }
+
+    const Chart& chart_;
+    const GapGeometry& geometry_;
+    int width_;
+    HPEN pen_;
+    HGDIOBJ previous_;
+};
+
+// The average's line through the records' columns, or through the days or weeks that have an
+// average; it breaks where a stretch of days has none.
+void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
+                 const GapSeries& series) {
+    AverageLine line(chart, geometry);
+    bool joined = false;
     int lastX = 0;
     double lastAverage = 0;
-    while (columns.Next(&column)) {
-        if (!first) {
-            AverageSegment(dc, geometry, lastX, lastAverage, column.x, column.average, inside, above);
+    auto point = [&](bool has, int x, double average) {
+        if (has && joined) {
+            line.Segment(lastX, lastAverage, x, average);
         }
-        first = false;
-        lastX = column.x;
-        lastAverage = column.average;
+        joined = has;
+        lastX = x;
+        lastAverage = average;
+    };
+    if (series.Mode() == GapChartMode::kRecords) {
+        GapColumns columns(geometry, records, series.FirstRecord());
+        GapColumn column;
+        while (columns.Next(&column)) {
+            point(true, column.x, column.average);
+        }
+    } else {
+        for (size_t i = 0; i < series.Count(); ++i) {
+            point(series.At(i).hasAverage, geometry.X(i), series.At(i).average);
+        }
     }
-    SelectObject(dc, previous);
-    DeleteObject(inside);
-    DeleteObject(above);
+}
+
+// Each day's or week's typical gap, where it has one; one above the scale's top is cut.
+void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSeries& series, bool* cut) {
+    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
+    const int stripBase = geometry.plot.top - chart.Px(3);
+    for (size_t i = 0; i < series.Count(); ++i) {
+        const TypicalGap& typical = series.At(i);
+        if (typical.gaps > 0) {
+            TypicalMark(chart, geometry.X(i), geometry.Y(typical.median));
+            if (geometry.Above(typical.median)) {
+                CutMark(chart, geometry.X(i), stripTop, stripBase);
+                *cut = true;
+            }
+        }
+    }
 }
 
 LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
     char top[16];
     char half[16];
-    FormatGapLabel(scaleTop, top);
-    FormatGapLabel(scaleTop / 2, half);
+    FormatGapLabel(scaleTop, scaleTop, top);
+    FormatGapLabel(scaleTop / 2, scaleTop, half);
     const int topWidth = chart.TextWidth(top);
     const int halfWidth = chart.TextWidth(half);
     return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
 }
 
-GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records) {
-    GapGeometry geometry = MakeGapGeometry(PixelBox{}, records);
+// The columns that the plot will have, before its scale is known: with the labels of the
+// highest scale, which are about as wide as any.
+int GapColumnsOf(const Chart& chart) {
+    return GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
+}
+
+GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records, const GapSeries& series) {
+    GapGeometry geometry = MakeGapGeometry(PixelBox{}, records, series);
     geometry.plot = GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
     return geometry;
+}
+
+// Below the plot: the numbers of the first and the last record shown, or the first day shown
+// and "Today" (the month and year of the first, over more than a year).
+void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, const GapSeries& series,
+                   int32_t today) {
+    const int below = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
+    char first[16];
+    char last[16];
+    if (series.Mode() == GapChartMode::kRecords) {
+        std::snprintf(first, sizeof first, "%lu", static_cast<unsigned long>(series.FirstRecord() + 1));
+        std::snprintf(last, sizeof last, "%lu", static_cast<unsigned long>(records.Count()));
+    } else {
+        if (today - series.FirstDay() >= 365) {
+            static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+            const CivilDate date = CivilFromDays(series.FirstDay());
+            std::snprintf(first, sizeof first, "%s %ld", kMonths[date.month - 1], static_cast<long>(date.year));
+        } else {
+            FormatDayLabel(series.FirstDay(), first);
+        }
+        lstrcpyA(last, "Today");
+    }
+    chart.Label(first, geometry.plot.left, below);
+    if (geometry.count > 1) {
+        chart.Label(last, geometry.plot.right - chart.TextWidth(last), below);
+    }
 }
 
 DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
@@ -368,8 +508,9 @@ void DayLabels(Chart& chart, const DayGeometry& geometry, int32_t today) {
 
 // Fills the area with the background and draws nothing else when it is empty.
 void StartChart(Chart& chart) {
-    StartDrawing(chart.Dc(), chart.Area());
-    Fill(chart.Dc(), chart.Area().left, chart.Area().top, chart.Area().right, chart.Area().bottom, kChartBackground);
+    StartDrawing(chart.Dc(), chart.Area(), chart.Colours().text);
+    Fill(chart.Dc(), chart.Area().left, chart.Area().top, chart.Area().right, chart.Area().bottom,
+         chart.Colours().background);
 }
 
 // False for an area of no size, where nothing is drawn and no label is placed.
@@ -379,63 +520,69 @@ bool HasRoom(const RECT& area, ChartLabels* labels) {
     }
     if (labels) {
         labels->count = 0;
+        labels->columns = 0;
     }
     return false;
 }
 
 } // namespace
 
-GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int dpi) {
-    const Chart chart(dc, area, dpi, nullptr);
-    return MeasureGapChart(chart, records);
+GapGeometry GapChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period,
+                             int32_t today, int dpi, GapChartMode* mode) {
+    const Chart chart(dc, area, dpi, ChartColours{}, nullptr);
+    const GapSeries series(records, period, today, GapColumnsOf(chart));
+    if (mode) {
+        *mode = series.Mode();
+    }
+    return MeasureGapChart(chart, records, series);
 }
 
 DayGeometry DayChartGeometry(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi) {
-    const Chart chart(dc, area, dpi, nullptr);
+    const Chart chart(dc, area, dpi, ChartColours{}, nullptr);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
     return MeasureDayChart(chart, counts);
 }
 
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int dpi, ChartLabels* labels) {
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period, int32_t today, int dpi,
+                  const ChartColours& colours, ChartLabels* labels) {
     if (!HasRoom(area, labels)) {
         return;
     }
-    Chart chart(dc, area, dpi, labels);
+    Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
-    if (const char* nothing = GapChartNothingText(records)) {
+    chart.NoteColumns(GapColumnsOf(chart));
+    const GapSeries series(records, period, today, GapColumnsOf(chart));
+    if (const char* nothing = GapChartNothingText(records, series, period)) {
         Sentence(chart, nothing);
         return;
     }
-    const GapGeometry geometry = MeasureGapChart(chart, records);
+    const GapGeometry geometry = MeasureGapChart(chart, records, series);
     if (geometry.plot.Width() < 2 || geometry.plot.Height() < 2) {
         return;
     }
     char top[16];
     char half[16];
-    FormatGapLabel(geometry.scaleTop, top);
-    FormatGapLabel(geometry.scaleTop / 2, half);
+    FormatGapLabel(geometry.scaleTop, geometry.scaleTop, top);
+    FormatGapLabel(geometry.scaleTop / 2, geometry.scaleTop, half);
     Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
     bool cut = false;
-    Points(chart, geometry, records, &cut);
-    AverageLine(chart, geometry, records);
-    Legend(chart, cut);
-    // The records' numbers below the plot: the first at the left, the last at the right.
-    const int below = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
-    chart.Label("1", geometry.plot.left, below);
-    if (records.Count() > 1) {
-        char count[16];
-        std::snprintf(count, sizeof count, "%lu", static_cast<unsigned long>(records.Count()));
-        chart.Label(count, geometry.plot.right - chart.TextWidth(count), below);
+    if (series.Mode() == GapChartMode::kRecords) {
+        Points(chart, geometry, records, series.FirstRecord(), &cut);
+    } else {
+        TypicalPoints(chart, geometry, series, &cut);
     }
+    DrawAverage(chart, geometry, records, series);
+    Legend(chart, cut, series.Mode());
+    GapAxisLabels(chart, geometry, records, series, today);
 }
 
 void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int dpi,
-                  ChartLabels* labels) {
+                  const ChartColours& colours, ChartLabels* labels) {
     if (!HasRoom(area, labels)) {
         return;
     }
-    Chart chart(dc, area, dpi, labels);
+    Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
@@ -453,17 +600,18 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     std::snprintf(half, sizeof half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
     Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
     const int line = chart.Px(kLineWidth);
+    const COLORREF colour = chart.Colours().bar;
     for (int index = 0; index < kChartDays; ++index) {
         const PixelBox bar = geometry.Bar(index, counts[index]);
         if (counts[index] > 0) {
-            Fill(dc, bar.left, bar.top, bar.right, bar.bottom, kBarColour);
+            Fill(dc, bar.left, bar.top, bar.right, bar.bottom, colour);
         } else {
             // An empty bar: its outline on the base line, so that the day is seen to be there.
             const int outline = bar.bottom - geometry.emptyMark;
-            Fill(dc, bar.left, outline, bar.right, outline + line, kBarColour);
-            Fill(dc, bar.left, bar.bottom - line, bar.right, bar.bottom, kBarColour);
-            Fill(dc, bar.left, outline, bar.left + line, bar.bottom, kBarColour);
-            Fill(dc, bar.right - line, outline, bar.right, bar.bottom, kBarColour);
+            Fill(dc, bar.left, outline, bar.right, outline + line, colour);
+            Fill(dc, bar.left, bar.bottom - line, bar.right, bar.bottom, colour);
+            Fill(dc, bar.left, outline, bar.left + line, bar.bottom, colour);
+            Fill(dc, bar.right - line, outline, bar.right, bar.bottom, colour);
         }
     }
     DayLabels(chart, geometry, today);

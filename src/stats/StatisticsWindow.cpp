@@ -2,6 +2,8 @@
 // by the main window, kept up to date while it is open.
 #include "stats/StatisticsWindow.h"
 
+#include "common/NumberText.h"
+#include "common/Product.h"
 #include "common/RecordTime.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
@@ -10,6 +12,8 @@
 #include "shell/LocalClock.h"
 #include "shell/ResizeLayout.h"
 #include "shell/ShellState.h"
+#include "stats/ChartScheme.h"
+#include "stats/ChartSummary.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsState.h"
@@ -21,13 +25,18 @@ constexpr char kChartClass[] = "QuellarChart";
 // The smallest client area, in dialog units, that still shows both charts at a readable
 // height, and the figures beside OK.
 constexpr int kMinimumWidthUnits = 240;
-constexpr int kMinimumHeightUnits = 180;
+constexpr int kMinimumHeightUnits = 204;
+// The period list's height when it is open, in dialog units: room for its four periods.
+constexpr int kPeriodListUnits = 70;
 
-// How each control follows the window's size, in template order: all but OK stretch across;
-// the gap chart takes four sevenths of the height gained and the day chart the other three,
-// and the figures and OK keep to the bottom.
+// How each control follows the window's size, in template order: all but OK and the period
+// list stretch across; the gap chart takes four sevenths of the height gained and the day
+// chart the other three, the period list keeps to the right of the gap chart's heading, and
+// the figures and OK keep to the bottom.
 constexpr EdgeShares kFollow[kStatisticsControls] = {
     {0, 0, 100, 0},       // the gap chart's heading
+    {100, 0, 100, 0},     // the period list's label
+    {100, 0, 100, 0},     // the period list
     {0, 0, 100, 57},      // the gap chart
     {0, 57, 100, 57},     // the day chart's heading
     {0, 57, 100, 100},    // the day chart
@@ -37,12 +46,35 @@ constexpr EdgeShares kFollow[kStatisticsControls] = {
 
 Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 
+// What a screen reader reads for each chart: its window text, the chart's title and what it
+// shows; and the gap chart's heading, which names the unit of its scale. The gap chart shows
+// records, days or weeks as its last drawing's width allowed.
+void DescribeCharts(HWND window) {
+    const StatisticsView& view = g_statistics.statistics;
+    const HistoryRecords& records = g_history.history;
+    const GapSeries series(records, view.period, view.today, view.gapColumns);
+    SetDlgItemTextA(window, IDC_GAP_TITLE, GapChartTitle(records, series));
+    char summary[512];
+    SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
+    SetDlgItemTextA(window, IDC_GAP_CHART, summary);
+    SummariseDayChart(records, view.today, summary, sizeof summary);
+    SetDlgItemTextA(window, IDC_DAY_CHART, summary);
+}
+
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
     const int dpi = WindowDpi(chart);
+    const ChartColours colours = SystemChartColours();
+    StatisticsView& view = g_statistics.statistics;
     if (GetDlgCtrlID(chart) == IDC_GAP_CHART) {
-        DrawGapChart(dc, area, g_history.history, dpi);
+        ChartLabels drawn;
+        DrawGapChart(dc, area, g_history.history, view.period, view.today, dpi, colours, &drawn);
+        // A new width may show days where records were shown, or the other way round.
+        if (drawn.columns != view.gapColumns) {
+            view.gapColumns = drawn.columns;
+            DescribeCharts(GetParent(chart));
+        }
     } else {
-        DrawDayChart(dc, area, g_history.history, g_statistics.statistics.today, dpi);
+        DrawDayChart(dc, area, g_history.history, view.today, dpi, colours);
     }
 }
 
@@ -63,6 +95,12 @@ void PaintChart(HWND chart) {
             const HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(
                                                              SendMessageA(GetParent(chart), WM_GETFONT, 0, 0)));
             DrawChart(chart, memory, area);
+            // The focus rectangle, unless the window hides focus until a key is used.
+            if (GetFocus() == chart && !(SendMessageA(chart, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+                RECT inside = area;
+                InflateRect(&inside, -2, -2);
+                DrawFocusRect(memory, &inside);
+            }
             BitBlt(screen, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
             SelectObject(memory, oldFont);
             SelectObject(memory, oldBitmap);
@@ -83,6 +121,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
         return 1; // the paint covers every pixel; erasing first would only make it flicker
     case WM_PAINT:
         PaintChart(chart);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(chart, nullptr, FALSE); // the focus rectangle comes or goes
         return 0;
     default:
         return DefWindowProcA(chart, message, wParam, lParam);
@@ -120,8 +162,14 @@ void FollowSize(HWND window, int width, int height) {
     for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
          child = GetWindow(child, GW_HWNDNEXT), ++n) {
         const Box box = FollowResize(ToBox(view.controls[n]), dx, dy, kFollow[n]);
-        SetWindowPos(child, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        int tall = box.bottom - box.top;
+        if (GetDlgCtrlID(child) == IDC_GAP_PERIOD) {
+            // A list's height is that of the list opened: its closed height comes from its font.
+            RECT opened = {0, 0, 0, kPeriodListUnits};
+            MapDialogRect(window, &opened);
+            tall = opened.bottom;
+        }
+        SetWindowPos(child, nullptr, box.left, box.top, box.right - box.left, tall, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     // Everything is painted afresh: a control that moved leaves its old place to the window's
     // background, and the headings and the figures wrap anew at their new width.
@@ -165,6 +213,26 @@ void LayOutNow(HWND window) {
     FollowSize(window, client.right, client.bottom);
 }
 
+// The periods in the list, the one kept since the window was last open chosen.
+void FillPeriods(HWND window) {
+    HWND list = GetDlgItem(window, IDC_GAP_PERIOD);
+    for (int period = 0; period < kChartPeriods; ++period) {
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PeriodName(static_cast<ChartPeriod>(period))));
+    }
+    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(g_statistics.statistics.period), 0);
+}
+
+// Another period chosen (by the mouse, or by the arrow keys in the closed list): the gap chart
+// shows it at once.
+void FollowPeriod(HWND window) {
+    const LRESULT chosen = SendDlgItemMessageA(window, IDC_GAP_PERIOD, CB_GETCURSEL, 0, 0);
+    if (chosen >= 0 && chosen < kChartPeriods && chosen != g_statistics.statistics.period) {
+        g_statistics.statistics.period = static_cast<ChartPeriod>(chosen);
+        DescribeCharts(window);
+        InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
+    }
+}
+
 void LimitSize(HWND window, MINMAXINFO* limits) {
     RECT minimum = {0, 0, kMinimumWidthUnits, kMinimumHeightUnits};
     MapDialogRect(window, &minimum);
@@ -186,6 +254,7 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
     case WM_INITDIALOG:
         g_statistics.statistics.window = window;
         DressDialog(window, "Statistics", true);
+        FillPeriods(window);
         KeepDialogLayoutOnDpiChange(window);
         RememberLayout(window);
         KeepInsideWorkArea(window);
@@ -217,10 +286,18 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
             FollowSize(window, LOWORD(lParam), HIWORD(lParam));
         }
         break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        // The colours, or high contrast, changed: the charts take the new ones as they paint.
+        InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
+        InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
+        break;
     case WM_COMMAND:
         // OK, Enter and Escape; the caption's close button arrives as IDCANCEL too.
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             DestroyWindow(window);
+        } else if (LOWORD(wParam) == IDC_GAP_PERIOD && HIWORD(wParam) == CBN_SELCHANGE) {
+            FollowPeriod(window);
         }
         break;
     case WM_DESTROY:
@@ -271,12 +348,25 @@ void RefreshStatisticsWindow() {
         return;
     }
     g_statistics.statistics.today = LocalDay(CurrentRecordTime());
-    char figures[1024];
-    FormatFigures(g_history.history, g_statistics.statistics.today, figures, sizeof figures);
-    SetDlgItemTextA(window, IDC_FIGURES, figures);
+    RefreshStatisticsFigures();
+    DescribeCharts(window);
     // Drawn at the next paint, so that a burst of changes costs one drawing.
     InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
     InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
+}
+
+void RefreshStatisticsFigures() {
+    HWND window = g_statistics.statistics.window;
+    if (!window) {
+        return;
+    }
+    // The forecast starts from the interval in the main window's box, as the rules read it.
+    char interval[kNumberBufferSize] = {};
+    GetDlgItemTextA(GetWindow(window, GW_OWNER), IDC_INTERVAL, interval, kNumberBufferSize);
+    char figures[1024];
+    FormatFigures(g_history.history, g_statistics.statistics.today, ReadNumberText(interval),
+                  g_history.intervalCeiling, figures, sizeof figures);
+    SetDlgItemTextA(window, IDC_FIGURES, figures);
 }
 
 void FollowStatisticsDay() {

@@ -19,6 +19,10 @@ void CloseStatisticsWindow();
 // their next paint. Does nothing while the window is closed.
 void RefreshStatisticsWindow();
 
+// Brings the open window's figures up to date: after a change of the interval in the main
+// window, from which the forecast starts. Does nothing while the window is closed.
+void RefreshStatisticsFigures();
+
 // At each minute: once the local day has changed since the last refresh (midnight passed
 // with the window open), brings the window up to date, so that today stays today.
 void FollowStatisticsDay();

@@ -1,6 +1,8 @@
 // The main window's menu commands.
 #include "timer/Commands.h"
 
+#include <cstdio>
+
 #include "about/AboutBox.h"
 #include "about/WebSite.h"
 #include "common/Product.h"
@@ -13,6 +15,7 @@
 #include "shell/Explorer.h"
 #include "shell/ShellState.h"
 #include "shell/Tray.h"
+#include "shell/WideText.h"
 #include "stats/StatisticsWindow.h"
 #include "timer/BulkSmoke.h"
 #include "timer/ConfirmPause.h"
@@ -39,22 +42,38 @@ bool ConfirmThreeTimes(HWND window, const char* const (&questions)[3]) {
     return true;
 }
 
+// Explorer cannot show a path longer than Windows allows: the user is told why nothing opens.
+void TellTooLong(HWND window, const PathText& path) {
+    char text[sizeof(Utf8Path) + 160];
+    std::snprintf(text, sizeof text, "ERROR - could not show '%s' in Explorer.%s", Utf8Of(path.text).text,
+                  TooLongNote(path));
+    ShowMessage(window, text, MB_ICONWARNING | MB_OK);
+}
+
 // Explorer rooted at the data folder, which need not exist yet (the first save creates it).
-// A documents folder too long for the data folder's path has nothing to show.
-void OpenDataFolder() {
+void OpenDataFolder(HWND window) {
     const DataPath folder = DataFolderPath();
     if (folder.fits) {
-        StartExplorer("/root,\"%s\"", folder.text);
+        StartExplorer("/root,", folder.text);
+    } else {
+        TellTooLong(window, folder);
     }
 }
 
-// A path too long for the buffer (a character may take several bytes) would name another
-// file: there is nothing to show.
-void OpenContainingFolder() {
-    char path[kPathBufferSize] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length > 0 && length < sizeof path) {
-        StartExplorer("/select,\"%s\"", path);
+// The module's own path, read into a buffer larger than Windows' limit, so that a path past it
+// is told as such rather than cut into the name of another file.
+void OpenContainingFolder(HWND window) {
+    PathText path;
+    const DWORD length = GetModuleFileNameW(nullptr, path.text, kPathTextSize);
+    if (length == 0) {
+        return;
+    }
+    path.text[kPathTextSize - 1] = L'\0';
+    path.fits = length <= kLongestPath;
+    if (path.fits) {
+        StartExplorer("/select,", path.text);
+    } else {
+        TellTooLong(window, path);
     }
 }
 
@@ -74,7 +93,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_LINKS), window, LinksDialogProc, 0);
         break;
     case ID_OPEN_CONTAINING_FOLDER:
-        OpenContainingFolder();
+        OpenContainingFolder(window);
         break;
     case ID_VISIT_SITE:
         if (ConfirmVisit(window)) {
@@ -113,7 +132,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         ShowStatisticsWindow(window);
         break;
     case ID_OPEN_DATA_FOLDER:
-        OpenDataFolder();
+        OpenDataFolder(window);
         break;
     case ID_BULK_SMOKE:
         DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);

@@ -5,15 +5,15 @@
 
 namespace {
 
-// A tick this close after the clock's whole minute falls on it.
-constexpr uint64_t kOnTheMinuteMs = 1000;
+// A timer message may come a little before its minute is whole; one this early still counts
+// that minute, and one this late still falls on it.
+constexpr uint64_t kTickToleranceMs = 1000;
 
 } // namespace
 
 void RestartCounting(CounterClock* clock, uint64_t nowMs) {
     clock->lastReadMs = nowMs;
     clock->countedMs = 0;
-    clock->realigning = false;
 }
 
 void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs) {
@@ -21,13 +21,20 @@ void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, ui
     clock->countedMs = static_cast<uint64_t>(counter) * kMinuteMs + intoMinuteMs % kMinuteMs;
 }
 
-uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling) {
-    if (!HasTime(newest) || !HasTime(now)) {
-        return 0;
+StartFrom StartFromHistory(bool intervalSet, int32_t interval, bool hasNewest, const RecordTime& newest,
+                           EntryKind newestKind, const RecordTime& now, int32_t intervalCeiling) {
+    const StartFrom asAlways = {0, StartButtons::Start};
+    if (!intervalSet || !hasNewest || !HasTime(newest) || !HasTime(now)) {
+        return asAlways;
     }
     const int64_t minutes = MinutesBetween(newest, now);
-    const int64_t ceiling = intervalCeiling > 0 ? intervalCeiling : 0;
-    return static_cast<uint32_t>(minutes < 0 ? 0 : minutes < ceiling ? minutes : ceiling);
+    if (minutes < 0 || minutes >= intervalCeiling || IntervalHasPassed(interval, static_cast<uint32_t>(minutes))) {
+        return asAlways;
+    }
+    const StartButtons buttons = newestKind == EntryKind::Smoke   ? StartButtons::AfterSmoke
+                                 : newestKind == EntryKind::Cheat ? StartButtons::AfterCheat
+                                                                  : StartButtons::Start;
+    return {static_cast<uint32_t>(minutes), buttons};
 }
 
 ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling) {
@@ -36,25 +43,29 @@ ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, boo
     }
     clock->lastReadMs = nowMs;
 
+    // The counter takes the whole minutes that the clock counted, never more and never fewer,
+    // and never goes back. A tick counts only what the clock counted: a timer that fires early
+    // (its period left short by a catch-up, or started afresh while the counter was not) adds
+    // nothing until the clock has counted the whole minute.
     const uint64_t ceiling = static_cast<uint64_t>(intervalCeiling > 0 ? intervalCeiling : 0);
-    const uint64_t wholeMinutes = clock->countedMs / kMinuteMs;
-    const uint64_t clockMinutes = wholeMinutes < ceiling ? wholeMinutes : ceiling;
-    if (tick && !clock->realigning) {
-        const uint32_t next = AdvanceCounter(counter, intervalCeiling);
-        if (clockMinutes <= next) {
-            return {next, 0}; // in step: the timer keeps its period
-        }
-    }
-    // A catch-up: the clock's minutes, and the timer set to fall at its next whole minute.
-    uint64_t caughtUp = counter > clockMinutes ? counter : clockMinutes;
-    caughtUp = caughtUp < ceiling ? caughtUp : ceiling;
-    const uint64_t intoMinute = clock->countedMs % kMinuteMs;
-    if (tick && clock->realigning && intoMinute < kOnTheMinuteMs) {
-        clock->realigning = false; // this tick fell on the minute: the plain period from here
-        return {static_cast<uint32_t>(caughtUp), kMinuteMs};
+    const uint64_t counted = clock->countedMs + (tick ? kTickToleranceMs : 0);
+    const uint64_t clockMinutes = counted / kMinuteMs;
+    uint64_t next = counter > clockMinutes ? counter : clockMinutes;
+    next = next < ceiling ? next : ceiling;
+
+    // A tick within the tolerance of one of the clock's whole minutes is in step: the timer
+    // keeps its period, or gets the plain period back once a realignment has put it on the
+    // minute. Any other tick (one in the first second after the counter was set back included:
+    // the timer's phase is then the old one), and every resume, moves the timer to the clock's
+    // next whole minute, once.
+    const uint64_t untilNextMinute = kMinuteMs - clock->countedMs % kMinuteMs;
+    if (tick && counted >= kMinuteMs && counted % kMinuteMs < 2 * kTickToleranceMs) {
+        const bool wasRealigning = clock->realigning;
+        clock->realigning = false;
+        return {static_cast<uint32_t>(next), wasRealigning ? kMinuteMs : 0};
     }
     clock->realigning = true;
-    return {static_cast<uint32_t>(caughtUp), static_cast<uint32_t>(kMinuteMs - intoMinute)};
+    return {static_cast<uint32_t>(next), static_cast<uint32_t>(untilNextMinute)};
 }
 
 uint64_t WidenTickCount(TickCountWidening* widening, uint32_t now) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/EntryKind.h"
 #include "common/RecordTime.h"
 
 // The minute timer's period while its ticks fall on the clock's whole minutes.
@@ -13,22 +14,35 @@ inline constexpr uint32_t kMinuteMs = 60000;
 struct CounterClock {
     uint64_t lastReadMs = 0;  // the clock when it was last read
     uint64_t countedMs = 0;   // milliseconds counted since the counter was set to 0
-    // After a catch-up the timer is set to fall at the clock's next whole minute; until a tick
-    // falls there, ticks add only what the clock counted.
+    // The timer was set to fall once at the clock's next whole minute, and needs its plain
+    // period back when it does.
     bool realigning = false;
 };
 
-// The counter was set to 0 with the clock reading `nowMs` (and the timer restarted with its
-// full period).
+// The counter was set to 0 with the clock reading `nowMs`. The timer is left as it is (Bulk
+// Smoke does not touch it); a press that restarts it with the plain period says so too.
 void RestartCounting(CounterClock* clock, uint64_t nowMs);
+inline void PlainPeriodRestarted(CounterClock* clock) { clock->realigning = false; }
 // The counter was set to `counter` with the clock reading `nowMs`, `intoMinuteMs` into the
 // counter's present minute (so that the timer's ticks stay in step with it): the clock counts
 // on from those minutes, and a catch-up after a resume adds only what comes after them.
 void StartCountingFrom(CounterClock* clock, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs);
 
-// The counter at start-up: the whole minutes from the newest record's time to `now`, at most
-// the ceiling; 0 when either has no time, or for a record time in the future.
-uint32_t CounterAtStart(const RecordTime& newest, const RecordTime& now, int32_t intervalCeiling);
+// How a start goes on from the history. While the load set a starting interval and the wait
+// that the file's newest record began has not ended (its whole UTC minutes to now, G, have not
+// passed that interval, as the due test counts), the wait goes on: the counter starts at G and
+// the buttons are as that record's press left them (after Smoke!, Cheat is offered; after
+// Cheat, neither; a Bulk record changes none). Otherwise a start is as it always was, the
+// counter at 0 and the start state: the history sets no interval, the wait ended while the
+// program was not running, or the newest record is untimed, in the future or older than the
+// ceiling. Minutes after a wait that ended meanwhile therefore never reach the interval rules.
+enum class StartButtons { Start, AfterSmoke, AfterCheat };
+struct StartFrom {
+    uint32_t counter;
+    StartButtons buttons;
+};
+StartFrom StartFromHistory(bool intervalSet, int32_t interval, bool hasNewest, const RecordTime& newest,
+                           EntryKind newestKind, const RecordTime& now, int32_t intervalCeiling);
 
 struct ClockStep {
     uint32_t counter;      // the counter after this reading
@@ -36,10 +50,10 @@ struct ClockStep {
 };
 
 // The counter after the clock reads `nowMs`, at a `tick` of the minute timer or at a catch-up
-// after a resume, never above the ceiling and never going back. A tick in step with the clock
-// adds its minute. A resume, or a tick that finds the clock further on, takes the whole
-// minutes that the clock counted and sets the timer to fall at the clock's next whole minute,
-// so that no later tick adds a minute that the clock has not counted.
+// after a resume: the whole minutes that the clock counted (a tick up to a second early counts
+// its minute), never above the ceiling and never going back. A tick that is not on the clock's
+// whole minute, and every resume, set the timer to fall at the clock's next whole minute; the
+// tick that falls there gives the timer its plain period back.
 ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, bool tick, int32_t intervalCeiling);
 
 // The 32-bit millisecond count of a system without the 64-bit one wraps every 49.7 days;

@@ -30,25 +30,36 @@ namespace {
 // Starts the minute timer; a program that cannot count minutes has no purpose, so a refusal
 // ends it through the normal shut-down.
 void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
+    if (periodMs == kMinuteMs) {
+        PlainPeriodRestarted(&g_timer.counterClock);
+    }
     if (!StartMinuteTimer(window, periodMs)) {
         MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
     }
 }
 
-// After a restart the counter goes on from the newest record's time, so that it shows the
-// minutes that really passed since the last cigarette. A wait that ended meanwhile ends here
-// without a balloon: nobody was waiting for it.
+// A wait that the newest record began and that has not ended goes on across a restart: the
+// counter shows the minutes that really passed since that record, and the buttons are as its
+// press left them. Otherwise the start is as it always was (the counter keeps what it counted
+// while a message of the load was open).
 void StartFromNewestRecord(HWND window) {
-    const HistoryRecords& history = g_history.history;
-    if (history.Count() == 0 || !HasTime(history[history.Count() - 1].time)) {
+    const StartFrom start =
+        StartFromHistory(g_history.startingIntervalSet, g_history.defaultInterval, g_history.newestInFile,
+                         g_history.newestRecord.time, g_history.newestRecord.kind, CurrentRecordTime(),
+                         g_history.intervalCeiling);
+    if (start.buttons == StartButtons::Start && start.counter == 0) {
         return;
     }
-    g_timer.minutesElapsed =
-        CounterAtStart(history[history.Count() - 1].time, CurrentRecordTime(), g_history.intervalCeiling);
-    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), g_timer.minutesElapsed, 0);
+    if (start.buttons == StartButtons::AfterSmoke) {
+        EnableControl(window, IDC_CHEAT, true);
+    }
+    if (start.buttons != StartButtons::Start) {
+        EnableControl(window, IDC_INTERVAL, false);
+    }
+    g_timer.minutesElapsed = start.counter;
+    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), start.counter, 0);
     UpdateStatusLine(window);
-    ApplyDueTest(window);
 }
 
 void OnInitDialog(HWND window) {
@@ -87,6 +98,7 @@ void OnTick(HWND window, bool tick) {
     const bool waitEnds = ApplyDueTest(window);
     RefreshTray(window);
     if (waitEnds) {
+        NoteWaitEnded();
         ShowTrayBalloon(kSmokeAllowedBalloon); // after the icon shows the new state
     }
 }
@@ -159,6 +171,9 @@ void OnCommand(HWND window, WORD id, WORD code) {
     case IDC_INTERVAL:
         if (code == EN_CHANGE && !WritingInterval()) {
             RefreshTray(window); // the tip shows the interval as typed
+        }
+        if (code == EN_CHANGE) {
+            RefreshStatisticsFigures(); // the forecast starts from the interval
         }
         break;
     case IDC_SMOKE:

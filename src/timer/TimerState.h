@@ -22,10 +22,16 @@ struct PressUndo {
     size_t insertedBefore;               // g_history.insertedRecords at the press: records put in before it move it on
     uint64_t pressMs;                    // the counter's clock at the press
     uint32_t counterBefore;
-    char intervalBefore[kNumberBufferSize];
-    bool smokeOn;
-    bool cheatOn;
-    bool intervalOn;
+    // The interval box and the three controls just before the press, and as it left them.
+    struct Controls {
+        char interval[kNumberBufferSize];
+        bool smokeOn;
+        bool cheatOn;
+        bool intervalOn;
+    } before, after;
+    bool expired;          // the time to take the press back ran out (a menu opened before may still offer it)
+    bool balloonOwedBefore; // a balloon for the wait before the press was owed, which the press dropped
+    bool waitEndedSince;   // a wait ended after the press, with its balloon
 };
 
 // The main window's controls that every minute reads or writes, found once: under some systems

@@ -10,7 +10,9 @@
 #include "history/HistoryList.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
+#include "shell/ShellState.h"
 #include "shell/Tray.h"
+#include "shell/WideText.h"
 #include "timer/CounterClock.h"
 #include "timer/MainControls.h"
 #include "timer/TimerState.h"
@@ -25,21 +27,55 @@ bool Offered() {
     PressUndo& undo = g_timer.undo;
     if (undo.offered && !UndoStillOffered(undo.pressMs, UptimeMilliseconds())) {
         undo.offered = false;
+        undo.expired = true;
     }
     return undo.offered;
 }
 
 void ShowUndoState(HWND window) { ShowUndoItem(GetMenu(window)); }
 
+void Tell(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
+
 void TellRefused(HWND window, TakeBackResult result) {
     const DataPath path = DataFilePath();
-    char text[kPathBufferSize + 160];
-    std::snprintf(text, sizeof text,
-                  result == TakeBackResult::Changed
-                      ? "ERROR - could not undo: history data file '%s' was changed since the entry was saved.\n\nNothing was undone."
-                      : "ERROR - could not undo: history data file '%s' could not be changed.\n\nNothing was undone.",
-                  path.text);
-    MessageBoxA(window, text, kProductTitle, MB_ICONWARNING | MB_OK);
+    const char* why = result == TakeBackResult::Changed ? "was changed since the entry was saved"
+                      : result == TakeBackResult::Gone  ? "could not be found"
+                                                        : "could not be changed";
+    char text[sizeof(Utf8Path) + 160];
+    std::snprintf(text, sizeof text, "ERROR - could not undo: history data file '%s' %s.\n\nNothing was undone.",
+                  Utf8Of(path.text).text, why);
+    Tell(window, text);
+}
+
+PressUndo::Controls ReadControls(HWND window) {
+    PressUndo::Controls controls;
+    ReadInterval(window, controls.interval);
+    controls.smokeOn = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
+    controls.cheatOn = IsWindowEnabled(MainControl(window, IDC_CHEAT)) != FALSE;
+    controls.intervalOn = IsWindowEnabled(MainControl(window, IDC_INTERVAL)) != FALSE;
+    return controls;
+}
+
+bool SameButtons(const PressUndo::Controls& a, const PressUndo::Controls& b) {
+    return a.smokeOn == b.smokeOn && a.cheatOn == b.cheatOn && a.intervalOn == b.intervalOn;
+}
+
+// Puts back what the press changed, the interval box's text and the state of the three
+// controls each only while it is still as the press left it: an interval typed or a Reset
+// Controls since the press stays. The three controls go back together, so that they are always
+// in one of their states.
+void RestoreControls(HWND window, const PressUndo& undo) {
+    const PressUndo::Controls now = ReadControls(window);
+    const PressUndo::Controls& before = undo.before;
+    const PressUndo::Controls& after = undo.after;
+    if (std::strcmp(before.interval, after.interval) != 0 && std::strcmp(now.interval, after.interval) == 0) {
+        WriteIntervalText(window, before.interval);
+    }
+    if (!SameButtons(before, after) && SameButtons(now, after)) {
+        EnableControl(window, IDC_SMOKE, before.smokeOn);
+        EnableControl(window, IDC_CHEAT, before.cheatOn);
+        EnableControl(window, IDC_INTERVAL, before.intervalOn);
+    }
 }
 
 } // namespace
@@ -47,16 +83,16 @@ void TellRefused(HWND window, TakeBackResult result) {
 void BeginPress(HWND window, EntryKind kind) {
     PressUndo& undo = g_timer.undo;
     undo.offered = false;
+    undo.expired = false;
     undo.pressing = true;
     undo.kind = kind;
     undo.firstRecord = g_history.history.Count();
     undo.insertedBefore = g_history.insertedRecords;
     undo.pressMs = UptimeMilliseconds();
     undo.counterBefore = g_timer.minutesElapsed;
-    ReadInterval(window, undo.intervalBefore);
-    undo.smokeOn = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
-    undo.cheatOn = IsWindowEnabled(MainControl(window, IDC_CHEAT)) != FALSE;
-    undo.intervalOn = IsWindowEnabled(MainControl(window, IDC_INTERVAL)) != FALSE;
+    undo.before = ReadControls(window);
+    undo.balloonOwedBefore = g_shell.balloonOwed;
+    undo.waitEndedSince = false;
     ShowUndoState(window);
 }
 
@@ -67,14 +103,18 @@ void EndPress(HWND window) {
     }
     undo.pressing = false;
     undo.offered = true;
+    undo.after = ReadControls(window);
     ShowUndoState(window);
 }
 
 void ForgetPress(HWND window) {
     g_timer.undo.offered = false;
+    g_timer.undo.expired = false;
     g_timer.undo.pressing = false;
     ShowUndoState(window);
 }
+
+void NoteWaitEnded() { g_timer.undo.waitEndedSince = true; }
 
 void UndoLastPress(HWND window) {
     PressUndo& undo = g_timer.undo;
@@ -86,6 +126,11 @@ void UndoLastPress(HWND window) {
         // Nothing to take back now; a press still under way (its save asking) stays to come.
         undo.offered = false;
         ShowUndoState(window);
+        if (undo.expired) {
+            // Chosen from a menu that opened while the press could still be taken back.
+            Tell(window, "Could not undo: the last entry is more than ten minutes old, and can no longer be taken "
+                         "back.\n\nNothing was undone.");
+        }
         return;
     }
     // Records that reached the file leave it first; records still waiting for a save simply
@@ -107,14 +152,22 @@ void UndoLastPress(HWND window) {
     const uint32_t intoMinute = now > undo.pressMs ? static_cast<uint32_t>((now - undo.pressMs) % kMinuteMs) : 0;
     StartCountingFrom(&g_timer.counterClock, now, g_timer.minutesElapsed, intoMinute);
     UpdateStatusLine(window);
-    WriteIntervalText(window, undo.intervalBefore);
-    EnableControl(window, IDC_SMOKE, undo.smokeOn);
-    EnableControl(window, IDC_CHEAT, undo.cheatOn);
-    EnableControl(window, IDC_INTERVAL, undo.intervalOn);
+    RestoreControls(window, undo);
     // Minutes that passed since the press may have ended the wait, as a tick would have found.
     const bool waitEnds = ApplyDueTest(window);
+    const bool over = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
+
+    // The balloon is as it would be had the press never happened, and none is shown twice: a
+    // wait that is not over owes none; one over before the press gets back the balloon that
+    // the press dropped; one that ended since gets its balloon now, unless a wait that ended
+    // after the press already brought one.
+    const bool dropped = over && undo.before.smokeOn && undo.balloonOwedBefore;
+    const bool endsNow = over && waitEnds && !undo.waitEndedSince;
+    if (!over || (undo.before.smokeOn && !undo.balloonOwedBefore)) {
+        ForgetTrayBalloon();
+    }
     RefreshTray(window);
-    if (waitEnds) {
+    if (dropped || endsNow) {
         ShowTrayBalloon(kSmokeAllowedBalloon);
     }
     ShowUndoState(window);

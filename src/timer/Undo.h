@@ -16,10 +16,14 @@ void EndPress(HWND window);
 void ForgetPress(HWND window);
 
 // The undo command: the press's records leave the history and the data file (or the records
-// waiting for it), and the counter, the interval box, the buttons and the icon become what they
-// would be had the press never happened. When the file cannot be cut back, nothing changes and
-// the user is told why.
+// waiting for it), and the counter, the interval box, the buttons, the icon and the balloon
+// become what they would be had the press never happened; what the user changed since (a
+// typed interval, Reset Controls) stays. When the file cannot be cut back, or the time to take
+// the press back ran out while a menu still offered it, nothing changes and the user is told why.
 void UndoLastPress(HWND window);
+
+// A wait ended after the press, and its balloon was raised: an undo brings no second one.
+void NoteWaitEnded();
 
 // At every minute: once the time for the undo has passed, its item reads "Undo", greyed.
 void FollowUndoTime(HWND window);

@@ -65,8 +65,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     HWND list = GetDlgItem(main, IDC_HISTORY);
     EXPECT_EQ(quellar.ListRows(list), (std::vector<std::vector<std::string>>{{">1", "200m", "Smoke"}}));
 
-    // A Cheat reaches the file at once.
-    PostMessageA(main, WM_TIMER, 0, 0);
+    // A Cheat reaches the file at once (with the counter's 0: no minute has passed).
     PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_CHEAT, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_CHEAT)));
     for (int i = 0; i < 250 && quellar.ListRows(list).size() < 2; ++i) {
         Sleep(20);
@@ -75,7 +74,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
     std::string bytes;
     ASSERT_TRUE(qt::ReadFileBytes(data, &bytes));
-    EXPECT_EQ(bytes.substr(0, 9), "200\r\nS\r\n1");
+    EXPECT_EQ(bytes.substr(0, 10), "200\r\nS\r\n0 ");
     EXPECT_EQ(bytes.substr(bytes.size() - 5), "\r\nC\r\n");
 
     // Open Containing Folder selects the exe in its folder.

@@ -46,10 +46,10 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(qt::WriteFileBytes(path, bytes)) << path;
 }
 
-// One run of Quellar.exe, driven from here.
+// One run of Quellar.exe, driven from here, with a clock that moves on a minute for each tick.
 class QuellarRun {
 public:
-    bool Start() { return quellar_.Start(); }
+    bool Start() { return quellar_.Start(qt::SteppedQuellar()); }
 
     // Answers the next message box after checking it, and waits for it to go.
     void Answer(const std::string& text, UINT style, int answer) {
@@ -72,6 +72,7 @@ public:
     }
 
     HWND Main() { return quellar_.MainWindow(); }
+    size_t BoxesUp() const { return quellar_.BoxesUp(); }
     Rows ListRows() { return quellar_.ListRows(GetDlgItem(Main(), IDC_HISTORY)); }
     std::string ControlText(int id) { return qt::RemoteText(GetDlgItem(Main(), id)); }
 
@@ -89,6 +90,7 @@ public:
     void Record(int minutes, int button) {
         const size_t rows = ListRows().size();
         for (int i = Counter(); i < minutes; ++i) {
+            clock_.Add(60000);
             PostMessageA(Main(), WM_TIMER, 0, 0);
         }
         PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Main(), button)));
@@ -145,6 +147,7 @@ public:
     }
 
 private:
+    qt::SteppedClock clock_; // before the process, which reads it from its start to its end
     qt::QuellarProcess quellar_;
 };
 
@@ -317,6 +320,39 @@ TEST(History, ALockedFileKeepsTheRowsUntilItIsFree) {
 }
 
 // Ends that the C runtime or a crash may leave: two starts later, no corruption and every record.
+// A press's save asks while the file is locked, and a setup asks Quellar to end inside that box
+// (WM_QUERYENDSESSION, then after its time-out WM_ENDSESSION): one box is up at a time. The
+// requests wait for the answer; then the save at the end asks on its own, and the row reaches
+// the file once.
+TEST(History, AnEndOfSessionWhileASaveAsksWaitsForTheAnswer) {
+    const std::string documents = NewFolderPath("ending");
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string stored = "200\r\nS\r\n";
+    WriteBytes(data, stored);
+    qt::SetDocumentsValue(documents);
+    QuellarRun quellar;
+    ASSERT_TRUE(quellar.Start());
+    quellar.ExpectNoBox();
+    HANDLE lock = CreateFileA(data.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    quellar.Record(5, IDC_SMOKE);
+    DWORD_PTR result = 0;
+    EXPECT_FALSE(SendMessageTimeoutA(quellar.Main(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 1500, &result))
+        << "the request did not wait for the answer";
+    EXPECT_EQ(quellar.BoxesUp(), 1u);
+    EXPECT_FALSE(SendMessageTimeoutA(quellar.Main(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 1500, &result));
+    EXPECT_EQ(quellar.BoxesUp(), 1u);
+    quellar.Answer(ExploreQuestion(data), kQuestion, IDNO);
+    EXPECT_EQ(quellar.BoxesUp(), 1u);
+    CloseHandle(lock);
+    quellar.Answer(FinalRetry(data), kQuestion, IDYES);
+    quellar.ExpectEnded();
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), stored + "5\r\nS\r\n");
+}
+
 TEST(History, ATornOrCtrlZEndLoadsCleanlyTwoStartsLater) {
     struct Case { const char* what; std::string stored; Rows loaded; std::string cut; };
     const Case cases[] = {

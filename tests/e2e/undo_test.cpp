@@ -1,6 +1,6 @@
 // Quellar.exe with the icon's Smoke! and Cheat, the undo of the last press, the "When" column
-// read from another process, and the counter that goes on after a restart from the newest
-// record's time, on this machine's own clock.
+// read from another process, and a wait that goes on after a restart from the newest record's
+// time, on this machine's own clock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,7 +56,7 @@ public:
     explicit QuellarRun(const std::string& bytes) {
         file_ = qt::UseFreshDocuments() + "\\[velloran]QuellarData\\Quellar.dta";
         EXPECT_TRUE(qt::WriteFileBytes(file_, bytes));
-        EXPECT_TRUE(quellar_.Start());
+        EXPECT_TRUE(quellar_.Start(qt::SteppedQuellar()));
         Settle();
     }
     HWND Main() { return quellar_.MainWindow(); }
@@ -79,6 +79,7 @@ public:
     }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) {
+            clock_.Add(60000);
             Send(WM_TIMER, 0, 0);
         }
     }
@@ -88,6 +89,7 @@ public:
 
 private:
     std::string file_;
+    qt::SteppedClock clock_; // a minute on for each tick; before the process, which reads it
     qt::QuellarProcess quellar_;
 };
 
@@ -98,40 +100,48 @@ bool CounterIs(const std::string& status, int minutes) {
            status == "Minutes since last smoke... " + std::to_string(minutes + 1);
 }
 
-TEST(Restart, TheCounterGoesOnFromTheNewestRecord) {
-    struct Case { const char* name; std::string file; int minutes; bool due; };
+// A start goes on with a wait that has not ended, the buttons as the newest record's press left
+// them; any other start is as it always was, the counter at 0.
+TEST(Restart, AWaitGoesOnAndOnlyAWait) {
+    struct Case { const char* name; std::string file; int minutes; bool cheat; bool box; };
     const std::string old = "200\r\nS\r\n"; // sets the interval 207
     const Case cases[] = {
-        {"an hour old", old + "30 " + TimeBefore(60) + "\r\nS\r\n", 60, false},
-        {"past the interval", old + "30 " + TimeBefore(300) + "\r\nS\r\n", 300, true},
-        {"in the future", old + "30 " + TimeBefore(-120) + "\r\nS\r\n", 0, false},
-        {"without a time", "30 " + TimeBefore(60) + "\r\nS\r\n" + old, 0, false},
-        {"older than the ceiling", old + "30 1990-01-01T00:00+00:00\r\nS\r\n", -1, true},
+        {"a Smoke! an hour ago", old + "30 " + TimeBefore(60) + "\r\nS\r\n", 60, true, false},
+        {"a Cheat an hour ago", old + "30 " + TimeBefore(60) + "\r\nC\r\n", 60, false, false},
+        {"a last Smoke! without its line end", old + "30 " + TimeBefore(300) + "\r\nC\r\n20 " + TimeBefore(20) + "\r\nS",
+         20, true, false},
+        {"past the interval", old + "30 " + TimeBefore(300) + "\r\nS\r\n", 0, false, true},
+        {"in the future", old + "30 " + TimeBefore(-120) + "\r\nS\r\n", 0, false, true},
+        {"without a time", "30 " + TimeBefore(60) + "\r\nS\r\n" + old, 0, false, true},
+        {"older than the ceiling", old + "30 1990-01-01T00:00+00:00\r\nS\r\n", 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QuellarRun run(c.file);
-        if (c.minutes < 0) {
-            EXPECT_EQ(run.Text(IDC_STATUS), "WARNING: OVERFLOW! (PLEASE EXIT)");
-            EXPECT_EQ(run.Text(IDC_INTERVAL), "9999999");
+        if (c.minutes == 0) {
+            EXPECT_EQ(run.Text(IDC_STATUS), "Minutes since last smoke... 0");
         } else {
             EXPECT_TRUE(CounterIs(run.Text(IDC_STATUS), c.minutes)) << run.Text(IDC_STATUS);
-            EXPECT_EQ(run.Text(IDC_INTERVAL), c.due ? run.Text(IDC_STATUS).substr(28) : "207");
         }
-        EXPECT_EQ(run.Enabled(IDC_SMOKE), c.due);
+        EXPECT_FALSE(run.Enabled(IDC_SMOKE));
+        EXPECT_EQ(run.Enabled(IDC_CHEAT), c.cheat);
+        EXPECT_EQ(run.Enabled(IDC_INTERVAL), c.box);
         EXPECT_EQ(run.Process().WaitForBox(300), nullptr);
     }
 }
 
 // The icon's Smoke! and the button give the same row, file bytes, interval and counter; the
 // undo then takes the press back out of the list and the file, and after a kill the next start
-// shows the history and the counter as before the press.
+// goes on with the wait of the record before the press.
 TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
-    const std::string start = "200\r\nS\r\n30 " + TimeBefore(300) + "\r\nC\r\n";
+    const std::string start = "200\r\nS\r\n30 " + TimeBefore(100) + "\r\nS\r\n";
     std::vector<std::string> seen[2];
     for (int fromMenu = 0; fromMenu < 2; ++fromMenu) {
         SCOPED_TRACE(fromMenu ? "the icon's menu" : "the button");
         QuellarRun run(start);
+        ASSERT_TRUE(CounterIs(run.Text(IDC_STATUS), 100)) << run.Text(IDC_STATUS);
+        SendMessageA(GetDlgItem(run.Main(), IDC_INTERVAL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("50"));
+        run.Ticks(1);
         ASSERT_TRUE(run.Enabled(IDC_SMOKE));
         if (fromMenu) {
             run.Command(ID_TRAY_SMOKE);
@@ -149,7 +159,8 @@ TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
         run.Command(ID_UNDO);
         EXPECT_EQ(run.List().size(), 2u);
         EXPECT_EQ(run.File(), start);
-        EXPECT_TRUE(CounterIs(run.Text(IDC_STATUS), 300)) << run.Text(IDC_STATUS);
+        // The counter before the press, and the two minutes since.
+        EXPECT_TRUE(CounterIs(run.Text(IDC_STATUS), 103)) << run.Text(IDC_STATUS);
         EXPECT_TRUE(run.Enabled(IDC_SMOKE));
     }
     EXPECT_EQ(seen[1], seen[0]);
@@ -157,7 +168,8 @@ TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
 
     QuellarRun again(start);
     EXPECT_EQ(again.List().size(), 2u);
-    EXPECT_TRUE(CounterIs(again.Text(IDC_STATUS), 300)) << again.Text(IDC_STATUS);
+    EXPECT_TRUE(CounterIs(again.Text(IDC_STATUS), 100)) << again.Text(IDC_STATUS);
+    EXPECT_TRUE(again.Enabled(IDC_CHEAT)) << "the wait after that Smoke! goes on";
 }
 
 // A Cheat and a Bulk batch taken back; another program's record after the press's refuses the

@@ -135,8 +135,9 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
     Sleep(500);
     const Snapshot before = Snap();
 
+    qt::SteppedClock clock; // minutes pass for the ticks: a minute on before each
     qt::QuellarProcess quellar;
-    ASSERT_TRUE(quellar.Start());
+    ASSERT_TRUE(quellar.Start(qt::SteppedQuellar()));
     if (corrupt) {
         ASSERT_TRUE(quellar.AnswerBox("ERROR - history data corrupted [data].", MB_ICONWARNING | MB_OK, IDOK));
     }
@@ -146,10 +147,12 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
     // Ticks, Smoke!, Cheat.
     SendMessageA(GetDlgItem(main, IDC_INTERVAL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1"));
     for (int i = 0; i < 2; ++i) {
+        clock.Add(60000);
         SendMessageA(main, WM_TIMER, 0, 0);
     }
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_SMOKE)));
     SendMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_SMOKE, BN_CLICKED), 0);
+    clock.Add(60000);
     SendMessageA(main, WM_TIMER, 0, 0);
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(main, IDC_CHEAT)));
     SendMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_CHEAT, BN_CLICKED), 0);

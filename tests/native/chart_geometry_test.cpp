@@ -200,15 +200,21 @@ TEST(DayGeometry, AnyCigaretteIsTallerThanAnEmptyDay) {
 }
 
 TEST(ChartLabels, MinutesAndCalendarDays) {
+    // Every label of a scale in the unit of its top: minutes up to 90, hours from 2 on.
     const struct {
         int32_t minutes;
+        int32_t scaleTop;
         const char* text;
-    } gaps[] = {{0, "0"}, {45, "45m"}, {60, "1h"}, {90, "90m"}, {720, "12h"}, {1440, "24h"}};
+    } gaps[] = {{0, 90, "0"},       {45, 90, "45m"},   {90, 90, "90m"},     {30, 60, "30m"},  {60, 60, "60m"},
+                {0, 1440, "0"},     {60, 120, "1h"},   {90, 180, "1.5h"},   {180, 180, "3h"}, {720, 1440, "12h"},
+                {1440, 1440, "24h"}, {100, 1440, "1.7h"}};
     for (const auto& c : gaps) {
         char text[16];
-        FormatGapLabel(c.minutes, text);
-        EXPECT_STREQ(text, c.text);
+        FormatGapLabel(c.minutes, c.scaleTop, text);
+        EXPECT_STREQ(text, c.text) << c.minutes << " of " << c.scaleTop;
     }
+    EXPECT_FALSE(GapScaleInHours(90));
+    EXPECT_TRUE(GapScaleInHours(120));
     const struct {
         int32_t day;
         const char* text;
@@ -230,8 +236,6 @@ TEST(ChartLabels, ChartsWithNothingToShowSaySo) {
     uint32_t empty[kChartDays] = {};
     uint32_t oneDay[kChartDays] = {};
     oneDay[3] = 1;
-    EXPECT_STREQ(GapChartNothingText(none), "No records yet. The gaps show here from the first cigarette on.");
-    EXPECT_EQ(GapChartNothingText(undated), nullptr);
     EXPECT_STREQ(DayChartNothingText(none, empty),
                  "No record holds its date yet. The days are counted from the next cigarette on.");
     EXPECT_STREQ(DayChartNothingText(undated, empty),

@@ -11,9 +11,11 @@ namespace {
 constexpr int32_t kCeiling = 9999999;
 constexpr uint64_t kMinute = 60000;
 
-// Steps of one run: the clock reads `nowMs`, then a tick (1) or a resume's catch-up (0); the
-// counter after it, and the delay that the minute timer is set to (0: left as it was).
-struct Step { uint64_t nowMs; int tick; uint32_t counterAfter; uint32_t timerAfter; };
+// Steps of one run: the clock reads `nowMs`, then a tick, a resume's catch-up, or a Bulk Smoke
+// (the counter set to 0, the timer left as it is); the counter after it, and the delay that
+// the minute timer is set to (0: left as it was).
+enum What { kTick, kResume, kBulk };
+struct Step { uint64_t nowMs; What what; uint32_t counterAfter; uint32_t timerAfter; };
 
 void RunSteps(const char* name, uint64_t startMs, std::initializer_list<Step> steps) {
     SCOPED_TRACE(name);
@@ -22,38 +24,79 @@ void RunSteps(const char* name, uint64_t startMs, std::initializer_list<Step> st
     uint32_t counter = 0;
     int n = 0;
     for (const Step& s : steps) {
-        const ClockStep step = FollowClock(&clock, s.nowMs, counter, s.tick != 0, kCeiling);
+        ClockStep step = {0, 0};
+        if (s.what == kBulk) {
+            RestartCounting(&clock, s.nowMs);
+        } else {
+            step = FollowClock(&clock, s.nowMs, counter, s.what == kTick, kCeiling);
+        }
         counter = step.counter;
         EXPECT_EQ(step.counter, s.counterAfter) << "step " << n;
         EXPECT_EQ(step.timerDelayMs, s.timerAfter) << "step " << n;
-        // Whatever the steps, the counter never runs ahead of the clock's whole minutes once
-        // a catch-up has put the timer on them.
-        if (clock.realigning) {
-            EXPECT_LE(step.counter, clock.countedMs / kMinute) << "step " << n;
+        if (step.timerDelayMs == kMinute) {
+            PlainPeriodRestarted(&clock); // as the window does when it sets the plain period
         }
         ++n;
     }
 }
 
-TEST(CounterClock, FollowsTheClockAndNeverFallsBehindOrGoesBack) {
+TEST(CounterClock, FollowsTheClockAndNeverRunsAheadOrGoesBack) {
     const uint64_t t0 = 5000; // the clock need not start at 0
+    const uint64_t m = kMinute;
     RunSteps("ticks on time leave the timer alone", t0,
-        {{t0 + kMinute, 1, 1, 0}, {t0 + 2 * kMinute, 1, 2, 0}, {t0 + 3 * kMinute + 500, 1, 3, 0}});
-    RunSteps("early ticks of a timer in step still add a minute", t0,
-        {{t0 + 10, 1, 1, 0}, {t0 + 20, 1, 2, 0}, {t0 + 2 * kMinute + 1, 1, 3, 0}, {t0 + 4 * kMinute, 1, 4, 0}});
+        {{t0 + m, kTick, 1, 0}, {t0 + 2 * m, kTick, 2, 0}, {t0 + 3 * m + 500, kTick, 3, 0}, {t0 + 4 * m - 900, kTick, 4, 0}});
+    RunSteps("a tick before its minute is whole adds nothing and moves the timer onto the minute", t0,
+        {{t0 + 10, kTick, 0, m - 10}, {t0 + m, kTick, 1, m}, {t0 + 2 * m - 1500, kTick, 1, 1500}, {t0 + 2 * m, kTick, 2, m},
+         {t0 + 3 * m, kTick, 3, 0}});
     RunSteps("a late tick catches up at once and moves the timer onto the clock's next minute", t0,
-        {{t0 + kMinute, 1, 1, 0}, {t0 + 7 * kMinute + 45000, 1, 7, 15000}, {t0 + 8 * kMinute, 1, 8, kMinute},
-         {t0 + 9 * kMinute, 1, 9, 0}});
+        {{t0 + m, kTick, 1, 0}, {t0 + 7 * m + 45000, kTick, 7, 15000}, {t0 + 8 * m, kTick, 8, m}, {t0 + 9 * m, kTick, 9, 0},
+         {t0 + 15 * m + 300, kTick, 15, 0}});
     RunSteps("after a resume, the overdue tick adds no minute that the clock has not counted", t0,
-        {{t0 + kMinute, 1, 1, 0}, {t0 + 61 * kMinute + 30000, 0, 61, 30000}, {t0 + 61 * kMinute + 50000, 1, 61, 10000},
-         {t0 + 62 * kMinute + 20, 1, 62, kMinute}, {t0 + 63 * kMinute + 20, 1, 63, 0}});
-    RunSteps("a tick that comes just short of the minute waits for it", t0,
-        {{t0 + 30000, 0, 0, 30000}, {t0 + kMinute - 15, 1, 0, 15}, {t0 + kMinute + 1, 1, 1, kMinute}});
+        {{t0 + m, kTick, 1, 0}, {t0 + 61 * m + 30000, kResume, 61, 30000}, {t0 + 61 * m + 50000, kTick, 61, 10000},
+         {t0 + 62 * m + 20, kTick, 62, m}, {t0 + 63 * m + 20, kTick, 63, 0}});
     RunSteps("a resume within the minute adds nothing but still moves the timer", t0,
-        {{t0 + kMinute, 1, 1, 0}, {t0 + kMinute + 50000, 0, 1, 10000}});
+        {{t0 + m, kTick, 1, 0}, {t0 + m + 50000, kResume, 1, 10000}});
+    // The timer keeps the short delay of a resume's realignment when Bulk Smoke sets the
+    // counter back; its ticks, 30 s apart, add only the minutes that the clock counted.
+    RunSteps("a resume, then Bulk Smoke before the timer fell on the minute", t0,
+        {{t0 + 61 * m + 30000, kResume, 61, 30000}, {t0 + 61 * m + 45000, kBulk, 0, 0},
+         {t0 + 62 * m, kTick, 0, 45000}, {t0 + 62 * m + 45000, kTick, 1, m}, {t0 + 63 * m + 45000, kTick, 2, 0},
+         {t0 + 64 * m + 45000, kTick, 3, 0}});
+    RunSteps("Bulk Smoke 50 s after a tick", t0,
+        {{t0 + m, kTick, 1, 0}, {t0 + m + 50000, kBulk, 0, 0}, {t0 + 2 * m, kTick, 0, 50000},
+         {t0 + 2 * m + 50000, kTick, 1, m}, {t0 + 3 * m + 50000, kTick, 2, 0}});
     RunSteps("a clock set back counts nothing, then counts on from where it stands", t0,
-        {{t0 + 10 * kMinute, 1, 10, kMinute}, {t0 + 2 * kMinute, 1, 10, kMinute}, {t0 + 2 * kMinute, 0, 10, kMinute},
-         {t0 + 3 * kMinute, 1, 11, kMinute}, {t0 + 4 * kMinute, 1, 12, 0}, {t0 + 15 * kMinute, 1, 23, kMinute}});
+        {{t0 + 10 * m, kTick, 10, 0}, {t0 + 2 * m, kTick, 10, 0}, {t0 + 2 * m, kResume, 10, m},
+         {t0 + 3 * m, kTick, 11, 0}, {t0 + 4 * m, kTick, 12, 0}, {t0 + 15 * m, kTick, 23, 0}});
+}
+
+// Whatever the ticks and resumes, and however early or late each comes, the counter never
+// shows a minute that the clock has not counted (less the second's tolerance), and never lags
+// a whole minute behind it once a tick or resume came.
+TEST(CounterClock, NeverAheadOfTheClockWhateverTheTicks) {
+    CounterClock clock;
+    RestartCounting(&clock, 0);
+    uint32_t counter = 0;
+    uint64_t now = 0;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        now += (seed >> 8) % 90000; // 0 to 90 s between readings
+        if ((seed & 0xff) == 7) {
+            RestartCounting(&clock, now);
+            counter = 0;
+            continue;
+        }
+        const bool tick = (seed & 3) != 0;
+        const ClockStep step = FollowClock(&clock, now, counter, tick, kCeiling);
+        ASSERT_LE(step.counter, (clock.countedMs + 1000) / kMinute) << "reading " << i;
+        ASSERT_GE(step.counter, clock.countedMs / kMinute) << "reading " << i;
+        ASSERT_GE(step.counter, counter) << "reading " << i;
+        counter = step.counter;
+        if (step.timerDelayMs == kMinute) {
+            PlainPeriodRestarted(&clock);
+        }
+    }
 }
 
 TEST(CounterClock, RestartCountsFromTheNewZero) {
@@ -61,7 +104,7 @@ TEST(CounterClock, RestartCountsFromTheNewZero) {
     RestartCounting(&clock, 0);
     EXPECT_EQ(FollowClock(&clock, 50 * kMinute, 0, false, kCeiling).counter, 50u);
     RestartCounting(&clock, 50 * kMinute);
-    EXPECT_FALSE(clock.realigning) << "the press restarts the timer with its full period";
+    EXPECT_TRUE(clock.realigning) << "a restart of the counter alone leaves the timer's short delay";
     EXPECT_EQ(FollowClock(&clock, 51 * kMinute, 0, true, kCeiling).counter, 1u);
 }
 

@@ -432,74 +432,65 @@ TEST(AppendPlan, GivesBackTheRecordThatItCompletes) {
     }
 }
 
-// An append may go straight on at the file's end only when length, last write time and last
-// bytes are all as the mark left them; another program's rewrite of the same length and the
-// same ending still has a write time of its own.
-TEST(AppendPlan, TheMarkHoldsOnlyForTheFileAsItWasLeft) {
-    DataFileMark mark = {true, 37, 1000, {'\n', 'S', '\r', '\n'}, 4};
-    const unsigned char same[4] = {'\n', 'S', '\r', '\n'};
-    const unsigned char other[4] = {'\n', 'C', '\r', '\n'};
-    struct Case { const char* what; uint64_t size; uint64_t time; const unsigned char* last; bool matches; };
-    const Case cases[] = {
-        {"untouched", 37, 1000, same, true},
-        {"rewritten to the same length and ending", 37, 1001, same, false},
-        {"longer", 40, 1000, same, false},
-        {"other last bytes", 37, 1000, other, false},
-        {"no write time to be had", 37, 0, same, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EndMatchesMark(mark, c.size, c.time, c.last), c.matches) << c.what;
-    }
-    mark.writeTime = 0; // a file system that keeps no times proves nothing
-    EXPECT_FALSE(EndMatchesMark(mark, 37, 0, same));
-    mark = DataFileMark{};
-    EXPECT_FALSE(EndMatchesMark(mark, 0, 0, same));
-}
-
 TEST(DataPaths, ComposedUnderTheDocumentsFolder) {
-    struct Case { const char* documents; const char* folder; };
+    struct Case { const char16_t* documents; std::u16string folder; };
     const Case cases[] = {
-        {"C:\\Users\\me\\Documents", "C:\\Users\\me\\Documents\\[velloran]QuellarData"},
-        {"D:\\", "D:\\[velloran]QuellarData"}, // a drive root gets no second backslash
-        {"BLEUGH", "BLEUGH\\[velloran]QuellarData"},
-        {"", "[velloran]QuellarData"},
+        {u"C:\\Users\\me\\Documents", u"C:\\Users\\me\\Documents\\[velloran]QuellarData"},
+        {u"D:\\", u"D:\\[velloran]QuellarData"}, // a drive root gets no second backslash
+        {u"D:\\文档\\", u"D:\\文档\\[velloran]QuellarData"},
+        {u"BLEUGH", u"BLEUGH\\[velloran]QuellarData"},
+        {u"", u"[velloran]QuellarData"},
     };
     for (const Case& c : cases) {
         const DataPath folder = ComposeDataFolderPath(c.documents);
         EXPECT_TRUE(folder.fits);
-        EXPECT_STREQ(folder.text, c.folder);
-        EXPECT_EQ(std::string(ComposeDataFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta");
-        EXPECT_EQ(std::string(ComposeBackupFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta.old.txt");
-        EXPECT_EQ(std::string(ComposeCutsFilePath(c.documents).text), std::string(c.folder) + "\\Quellar.dta.cuts.txt");
+        EXPECT_EQ(std::u16string(folder.text), c.folder);
+        EXPECT_EQ(std::u16string(ComposeDataFilePath(c.documents).text), c.folder + u"\\Quellar.dta");
+        EXPECT_EQ(std::u16string(ComposeBackupFilePath(c.documents).text), c.folder + u"\\Quellar.dta.old.txt");
+        EXPECT_EQ(std::u16string(ComposeCutsFilePath(c.documents).text), c.folder + u"\\Quellar.dta.cuts.txt");
     }
 }
 
-TEST(DataPaths, APathThatDoesNotFitSaysSoAndStaysInItsBuffer) {
-    const std::string tail = "\\[velloran]QuellarData\\Quellar.dta.old.txt"; // 42 characters
-    // Longest documents folder for which each path still fits in 259 characters.
-    const size_t folderLimit = 259 - std::strlen("\\[velloran]QuellarData");
-    const size_t fileLimit = folderLimit - std::strlen("\\Quellar.dta");
-    const size_t backupLimit = fileLimit - std::strlen(".old.txt");
+// Windows' limit counts UTF-16 units: a Chinese character is one (three bytes in UTF-8), a
+// character outside the Basic Multilingual Plane two.
+TEST(DataPaths, APathFitsUpTo259UnitsAndIsKeptWholePastThem) {
+    const std::u16string tail = u"\\[velloran]QuellarData\\Quellar.dta.old.txt"; // 42 units
+    const size_t folderLimit = 259 - std::u16string(u"\\[velloran]QuellarData").size();
+    const size_t fileLimit = folderLimit - std::u16string(u"\\Quellar.dta").size();
+    const size_t backupLimit = fileLimit - std::u16string(u".old.txt").size();
     ASSERT_EQ(backupLimit + tail.size(), 259u);
-    for (size_t length : {backupLimit, backupLimit + 1, fileLimit, fileLimit + 1, folderLimit, folderLimit + 1,
-                          size_t{259}}) {
-        const std::string documents = "C:\\" + std::string(length - 3, 'd');
-        const DataPath folder = ComposeDataFolderPath(documents.c_str());
-        const DataPath file = ComposeDataFilePath(documents.c_str());
-        const DataPath backup = ComposeBackupFilePath(documents.c_str());
-        EXPECT_EQ(folder.fits, length <= folderLimit) << length;
-        EXPECT_EQ(file.fits, length <= fileLimit) << length;
-        EXPECT_EQ(backup.fits, length <= backupLimit) << length;
-        for (const DataPath* path : {&folder, &file, &backup}) {
-            EXPECT_LE(std::strlen(path->text), 259u);
-            if (path->fits) {
-                EXPECT_EQ(std::string(path->text).substr(0, documents.size()), documents);
+    for (const std::u16string unit : {u"文", u"d", u"😀"}) {
+        for (size_t length : {backupLimit, backupLimit + 1, fileLimit, fileLimit + 1, folderLimit, folderLimit + 1,
+                              size_t{259}}) {
+            std::u16string documents = u"C:\\";
+            while (documents.size() + unit.size() <= length) {
+                documents += unit;
             }
-        }
-        if (backup.fits) {
-            EXPECT_EQ(std::string(backup.text), documents + tail);
+            documents.resize(length, u'd'); // a unit pair that would not fit is made up with a plain one
+            const DataPath folder = ComposeDataFolderPath(documents.c_str());
+            const DataPath file = ComposeDataFilePath(documents.c_str());
+            const DataPath backup = ComposeBackupFilePath(documents.c_str());
+            const DataPath part = ComposePartPath(backup);
+            EXPECT_EQ(folder.fits, length <= folderLimit) << length;
+            EXPECT_EQ(file.fits, length <= fileLimit) << length;
+            EXPECT_EQ(backup.fits, length <= backupLimit) << length;
+            EXPECT_FALSE(part.fits) << length;
+            // Every path is there whole, so that a message can name it.
+            EXPECT_EQ(std::u16string(backup.text), documents + tail);
+            EXPECT_EQ(std::u16string(part.text), documents + tail + u".part");
+            EXPECT_STREQ(TooLongNote(backup), backup.fits ? ""
+                                                          : "\n\nThe path is longer than the 259 characters that "
+                                                            "Windows allows.");
         }
     }
+}
+
+// A text longer than the buffer is cut to it, terminated, and never fits again.
+TEST(DataPaths, APathLongerThanItsBufferIsCutAndDoesNotFit) {
+    const std::u16string documents(kPathTextSize + 10, u'文');
+    DataPath path = ComposeDataFilePath(documents.c_str());
+    EXPECT_FALSE(path.fits);
+    EXPECT_EQ(std::u16string(path.text), documents.substr(0, kPathTextSize - 1));
 }
 
 } // namespace

@@ -8,94 +8,75 @@
 namespace {
 
 TEST(LinkPaths, JoinsWithOneBackslash) {
-    struct Case { const char* folder; bool endsInBackslash; const char* joined; };
+    struct Case { const char16_t* folder; const char16_t* joined; };
     const Case cases[] = {
-        {"C:\\Users\\me\\Desktop", false, "C:\\Users\\me\\Desktop\\Quellar.lnk"},
-        {"D:\\", true, "D:\\Quellar.lnk"},
-        {"\\\\server\\share\\", true, "\\\\server\\share\\Quellar.lnk"},
-        // The caller's judgement of the last character stands: a double-byte character
-        // whose trail byte is 0x5C still gets its separator.
-        {"C:\\\x95\\", false, "C:\\\x95\\\\Quellar.lnk"},
-        {"", false, "Quellar.lnk"},
+        {u"C:\\Users\\me\\Desktop", u"C:\\Users\\me\\Desktop\\Quellar.lnk"},
+        {u"D:\\", u"D:\\Quellar.lnk"},
+        {u"\\\\server\\share\\", u"\\\\server\\share\\Quellar.lnk"},
+        // In UTF-16 no unit of another character is a backslash: the folder's own one counts.
+        {u"C:\\桌面\\", u"C:\\桌面\\Quellar.lnk"},
+        {u"C:\\桌面", u"C:\\桌面\\Quellar.lnk"},
+        {u"", u"Quellar.lnk"},
     };
     for (const Case& c : cases) {
-        char out[260];
-        ASSERT_TRUE(JoinFolderAndName(c.folder, c.endsInBackslash, kLinkFileName, out, sizeof out)) << c.folder;
-        EXPECT_STREQ(out, c.joined);
+        const PathText path = ComposeLinkPath(c.folder);
+        EXPECT_TRUE(path.fits);
+        EXPECT_EQ(std::u16string(path.text), c.joined);
     }
 }
 
-// The result must fit with its terminator; anything longer is refused, never cut or overrun.
-TEST(LinkPaths, RefusesWhatDoesNotFit) {
+// The link path and the Quick Launch folder fit within 259 UTF-16 units, whatever the
+// characters; past that they are kept whole but do not fit.
+TEST(LinkPaths, FitOnlyWithin259Units) {
     const size_t nameLength = sizeof kLinkFileName - 1;
+    const size_t suffixLength = sizeof kQuickLaunchSuffix - 1;
     struct Case { size_t folderLength; bool endsInBackslash; bool fits; };
     const Case cases[] = {
-        {259 - 1 - nameLength, false, true},  // 247 characters and a backslash: 259 in all
+        {259 - 1 - nameLength, false, true}, // 247 characters and a backslash: 259 in all
         {259 - nameLength, false, false},
-        {259 - nameLength, true, true},       // already ends with the backslash
+        {259 - nameLength, true, true},      // already ends with the backslash
         {259 - nameLength + 1, true, false},
-        {259, false, false},
         {300, true, false},
     };
     for (const Case& c : cases) {
-        std::string folder(c.folderLength, 'a');
+        std::u16string folder(c.folderLength, u'桌');
         if (c.endsInBackslash) {
-            folder.back() = '\\';
+            folder.back() = u'\\';
         }
-        char out[261];
-        out[260] = '#';
-        EXPECT_EQ(JoinFolderAndName(folder.c_str(), c.endsInBackslash, kLinkFileName, out, 260), c.fits)
-            << c.folderLength;
-        EXPECT_EQ(out[260], '#');
-        if (c.fits) {
-            EXPECT_EQ(std::string(out), folder + (c.endsInBackslash ? "" : "\\") + kLinkFileName);
-        } else {
-            EXPECT_STREQ(out, "");
-        }
+        const PathText path = ComposeLinkPath(folder.c_str());
+        EXPECT_EQ(path.fits, c.fits) << c.folderLength;
+        EXPECT_EQ(std::u16string(path.text), folder + (c.endsInBackslash ? u"" : u"\\") + u"Quellar.lnk");
     }
-}
-
-TEST(LinkPaths, QuickLaunchSuffixFitsOnlyWithin259) {
-    const size_t suffixLength = sizeof kQuickLaunchSuffix - 1;
-    char out[260];
-    const std::string fits(259 - 1 - suffixLength, 'x');
-    ASSERT_TRUE(JoinFolderAndName(fits.c_str(), false, kQuickLaunchSuffix, out, sizeof out));
-    EXPECT_EQ(std::string(out).size(), 259u);
-    const std::string tooLong = fits + "x";
-    EXPECT_FALSE(JoinFolderAndName(tooLong.c_str(), false, kQuickLaunchSuffix, out, sizeof out));
+    const std::u16string appData(259 - 1 - suffixLength, u'数');
+    EXPECT_EQ(PathLength(ComposeQuickLaunchFolder(appData.c_str()).text), 259u);
+    EXPECT_TRUE(ComposeQuickLaunchFolder(appData.c_str()).fits);
+    EXPECT_FALSE(ComposeQuickLaunchFolder((appData + u"x").c_str()).fits);
 }
 
 TEST(LinkPaths, WorkingDirectoryIsThePathCutAtItsLastBackslash) {
-    struct Case { const char* module; const char* directory; };
+    struct Case { const char16_t* module; const char16_t* directory; };
     const Case cases[] = {
-        {"D:\\Tools\\prog.exe", "D:\\Tools"},
-        {"D:\\prog.exe", "D:"},
-        {"prog.exe", ""},
-        {"\\prog.exe", ""},
-        {"", ""},
-        {"D:\\a\\b\\", "D:\\a\\b"},
-        {"\\\\server\\share\\prog.exe", "\\\\server\\share"},
-        {"D:/Tools/prog.exe", ""}, // forward slashes are not separators here
+        {u"D:\\Tools\\prog.exe", u"D:\\Tools"},
+        {u"D:\\prog.exe", u"D:"},
+        {u"prog.exe", u""},
+        {u"\\prog.exe", u""},
+        {u"", u""},
+        {u"D:\\a\\b\\", u"D:\\a\\b"},
+        {u"\\\\server\\share\\prog.exe", u"\\\\server\\share"},
+        {u"D:\\工具\\prog.exe", u"D:\\工具"},
+        {u"D:/Tools/prog.exe", u""}, // forward slashes are not separators here
     };
     for (const Case& c : cases) {
-        char out[260] = "garbage";
-        WorkingDirectoryOf(c.module, out, sizeof out);
-        EXPECT_STREQ(out, c.directory) << c.module;
+        EXPECT_EQ(std::u16string(WorkingDirectoryOf(c.module).text), c.directory);
     }
 }
 
-TEST(LinkPaths, WorkingDirectoryNeverOverrunsItsBuffer) {
-    char out[9];
-    WorkingDirectoryOf("C:\\ab\\cdefghij\\prog.exe", out, sizeof out);
-    EXPECT_STREQ(out, "C:\\ab"); // cut to "C:\ab\cde" first, then at its last backslash
-}
-
-TEST(LinkPaths, TargetsCompareByteForByte) {
-    EXPECT_TRUE(SameLinkTarget("C:\\Tools\\Quellar.exe", "C:\\Tools\\Quellar.exe"));
-    EXPECT_TRUE(SameLinkTarget("", ""));
-    for (const char* other : {"c:\\tools\\quellar.exe", "C:\\Tools\\Quellar.exe\\", "C:/Tools/Quellar.exe",
-                              "C:\\TOOLS~1\\Quellar.exe", "C:\\Tools\\Quellar.ex", ""}) {
-        EXPECT_FALSE(SameLinkTarget("C:\\Tools\\Quellar.exe", other)) << other;
+TEST(LinkPaths, TargetsCompareUnitForUnit) {
+    EXPECT_TRUE(SameLinkTarget(u"C:\\Tools\\Quellar.exe", u"C:\\Tools\\Quellar.exe"));
+    EXPECT_TRUE(SameLinkTarget(u"", u""));
+    for (const char16_t* other : {u"c:\\tools\\quellar.exe", u"C:\\Tools\\Quellar.exe\\", u"C:/Tools/Quellar.exe",
+                                  u"C:\\TOOLS~1\\Quellar.exe", u"C:\\Tools\\Quellar.ex", u""}) {
+        EXPECT_FALSE(SameLinkTarget(u"C:\\Tools\\Quellar.exe", other));
     }
 }
 

@@ -89,17 +89,19 @@ TEST(ReferrerPage, FolderChoice) {
 }
 
 // A folder of exactly room characters that still needs its backslash leaves the path one
-// character too long: refused, never cut or overrun.
+// character too long: refused. Characters count as UTF-16 units, whatever their bytes.
 TEST(ReferrerPage, PathFitsOnlyWithin259) {
-    struct Case { size_t folderLength; bool fits; };
-    const Case cases[] = {{1, true}, {214, true}, {215, false}, {259, false}};
+    const std::u16string name(kName, kName + sizeof kName - 1);
+    struct Case { size_t folderLength; bool endsInBackslash; bool fits; };
+    const Case cases[] = {{1, true, true}, {214, true, true}, {214, false, false}, {215, true, false}, {259, true, false}};
     for (const Case& c : cases) {
-        const std::string folder = std::string(c.folderLength - 1, 'a') + "\\";
-        char out[261];
-        out[260] = '#';
-        EXPECT_EQ(ComposeReferrerPagePath(folder.c_str(), kName, out, 260), c.fits) << c.folderLength;
-        EXPECT_EQ(out[260], '#');
-        EXPECT_EQ(std::string(out), c.fits ? folder + kName : "");
+        std::u16string folder(c.folderLength, u'临');
+        if (c.endsInBackslash) {
+            folder.back() = u'\\';
+        }
+        const PathText path = ComposeReferrerPagePath(folder.c_str(), kName);
+        EXPECT_EQ(path.fits, c.fits) << c.folderLength;
+        EXPECT_EQ(std::u16string(path.text), folder + (c.endsInBackslash ? u"" : u"\\") + name);
     }
 }
 

@@ -1,4 +1,4 @@
-// The counter at start from the newest record's time, the counter that an undo gives back, how
+// How a start goes on from the newest record, the counter that an undo gives back, how
 // long an undo is offered, and the history list's "When" text.
 #include <gtest/gtest.h>
 
@@ -17,26 +17,56 @@ RecordTime At(int32_t year, int month, int day, int hour, int minute, int offset
     return MakeRecordTime({year, month, day}, hour, minute, offset);
 }
 
-TEST(CounterAtStart, CountsWholeMinutesInUtc) {
+// A start goes on with the wait that the newest record began only while that wait has not
+// ended; every other start is as it always was.
+TEST(StartFromHistory, AWaitGoesOnAcrossARestartAndOnlyAWait) {
     const RecordTime now = At(2026, 12, 24, 14, 32, 60);
-    struct Case { const char* name; RecordTime newest; uint32_t counter; };
+    const StartFrom asAlways = {0, StartButtons::Start};
+    struct Case {
+        const char* name;
+        bool intervalSet;
+        int32_t interval;
+        RecordTime newest;
+        EntryKind kind;
+        StartFrom start;
+    };
     const Case cases[] = {
-        {"an hour old", At(2026, 12, 24, 13, 32, 60), 60},
-        {"the same minute", now, 0},
-        {"an hour old, written in another zone", At(2026, 12, 24, 16, 32, 240), 60},
-        {"in summer time, counted across the change back", At(2026, 10, 25, 1, 30, 120), 87242},
-        {"in the future", At(2026, 12, 24, 14, 33, 60), 0},
-        {"in the future by a zone's lead only", At(2026, 12, 24, 15, 0, 0), 0},
-        {"older than the ceiling", At(1990, 1, 1, 0, 0, 0), static_cast<uint32_t>(kCeiling)},
-        {"without a time", kNoTime, 0},
+        {"a Smoke! an hour ago: Cheat is offered", true, 167, At(2026, 12, 24, 13, 32, 60), EntryKind::Smoke,
+         {60, StartButtons::AfterSmoke}},
+        {"a Cheat an hour ago: neither button", true, 167, At(2026, 12, 24, 13, 32, 60), EntryKind::Cheat,
+         {60, StartButtons::AfterCheat}},
+        {"a Bulk batch an hour ago changes no button", true, 167, At(2026, 12, 24, 13, 32, 60), EntryKind::Bulk,
+         {60, StartButtons::Start}},
+        {"the same minute", true, 167, now, EntryKind::Smoke, {0, StartButtons::AfterSmoke}},
+        {"written in another zone, counted in UTC", true, 167, At(2026, 12, 24, 16, 32, 240), EntryKind::Smoke,
+         {60, StartButtons::AfterSmoke}},
+        {"across the change back from summer time", true, 90000, At(2026, 10, 25, 1, 30, 120), EntryKind::Smoke,
+         {87242, StartButtons::AfterSmoke}},
+        {"at the interval, the wait has not ended yet", true, 60, At(2026, 12, 24, 13, 32, 60), EntryKind::Smoke,
+         {60, StartButtons::AfterSmoke}},
+        {"a minute past the interval: the wait ended", true, 59, At(2026, 12, 24, 13, 32, 60), EntryKind::Smoke, asAlways},
+        {"a night off: 4320 minutes", true, 167, At(2026, 12, 21, 14, 32, 60), EntryKind::Smoke, asAlways},
+        {"no starting interval from the history", false, 9999999, At(2026, 12, 24, 14, 22, 60), EntryKind::Smoke,
+         asAlways},
+        {"in the future", true, 167, At(2026, 12, 24, 14, 33, 60), EntryKind::Smoke, asAlways},
+        {"in the future by a zone's lead only", true, 167, At(2026, 12, 24, 15, 0, 0), EntryKind::Smoke, asAlways},
+        {"older than the ceiling", true, kCeiling, At(1990, 1, 1, 0, 0, 0), EntryKind::Smoke, asAlways},
+        {"without a time", true, 167, kNoTime, EntryKind::Smoke, asAlways},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CounterAtStart(c.newest, now, kCeiling), c.counter) << c.name;
+        SCOPED_TRACE(c.name);
+        const StartFrom start = StartFromHistory(c.intervalSet, c.interval, true, c.newest, c.kind, now, kCeiling);
+        EXPECT_EQ(start.counter, c.start.counter);
+        EXPECT_EQ(start.buttons, c.start.buttons);
     }
-    EXPECT_EQ(CounterAtStart(At(2026, 12, 24, 13, 32, 60), kNoTime, kCeiling), 0u) << "a clock that gives no time";
+    const RecordTime hourAgo = At(2026, 12, 24, 13, 32, 60);
+    EXPECT_EQ(StartFromHistory(true, 167, false, hourAgo, EntryKind::Smoke, now, kCeiling).counter, 0u)
+        << "an empty file";
+    EXPECT_EQ(StartFromHistory(true, 167, true, hourAgo, EntryKind::Smoke, kNoTime, kCeiling).counter, 0u)
+        << "a clock that gives no time";
 }
 
-TEST(CounterAtStart, TheClockCountsOnFromTheStartingMinutes) {
+TEST(StartFromHistory, TheClockCountsOnFromTheStartingMinutes) {
     CounterClock clock;
     StartCountingFrom(&clock, 7 * kMinute, 500, 0);
     EXPECT_EQ(FollowClock(&clock, 8 * kMinute, 500, true, kCeiling).counter, 501u);

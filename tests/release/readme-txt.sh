@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the form of README.txt, the guide that ships beside Quellar.exe for Windows users:
-# CR LF line ends, lines of at most 78 characters, plain text with no Markdown, nothing of the
-# developers' world, every menu command by the name that its menu shows, and the names of the
-# history's files as the program composes them.
+# Checks the form of README.txt, the guide that ships beside Quellar.exe for Windows users, and
+# of LICENCE.txt, which the setup's licence page shows: CR LF line ends, lines of at most 78
+# characters; and of the guide alone: plain text with no Markdown, nothing of the developers'
+# world, every menu command by the name that its menu shows, and the names of the history's
+# files as the program composes them.
 #   readme-txt.sh SOURCE_DIR
 set -euo pipefail
 exec python3 - "$1" <<'PY'
@@ -10,26 +11,34 @@ import re
 import sys
 
 root = sys.argv[1]
-raw = open(f"{root}/README.txt", "rb").read()
 failures = []
-def fail(message):
-    failures.append(message)
+def fail(message, name="README.txt"):
+    failures.append(f"{name}: {message}")
 
-try:
-    raw.decode("ascii")
-except UnicodeDecodeError as e:
-    fail(f"a byte that is not plain ASCII at offset {e.start}")
-if not raw.endswith(b"\r\n"):
-    fail("the last line has no CR LF")
-lines = raw.split(b"\r\n")[:-1]
+# The form that the licence box of the setup and Notepad both show as written: plain ASCII,
+# CR LF line ends, lines of at most 78 characters, no tabs or trailing blanks.
+def read_plain_text(name):
+    raw = open(f"{root}/{name}", "rb").read()
+    try:
+        raw.decode("ascii")
+    except UnicodeDecodeError as e:
+        fail(f"a byte that is not plain ASCII at offset {e.start}", name)
+    if not raw.endswith(b"\r\n"):
+        fail("the last line has no CR LF", name)
+    lines = raw.split(b"\r\n")[:-1]
+    for number, line in enumerate(lines, 1):
+        if b"\n" in line or b"\r" in line:
+            fail(f"line {number}: a line end that is not CR LF", name)
+        if len(line) > 78:
+            fail(f"line {number}: {len(line)} characters", name)
+        if b"\t" in line or line != line.rstrip():
+            fail(f"line {number}: a tab or trailing blanks", name)
+    return raw, lines
+
+read_plain_text("LICENCE.txt")
+raw, lines = read_plain_text("README.txt")
 for number, line in enumerate(lines, 1):
     text = line.decode("ascii", "replace")
-    if b"\n" in line or b"\r" in line:
-        fail(f"line {number}: a line end that is not CR LF")
-    if len(line) > 78:
-        fail(f"line {number}: {len(line)} characters")
-    if b"\t" in line or line != line.rstrip():
-        fail(f"line {number}: a tab or trailing blanks")
     # Markdown: headings, emphasis, code, links and pictures, rules and underlines, tables,
     # quotes, and HTML.
     for pattern, what in [(r"^\s*#", "a heading"), (r"\*\*|__|`", "emphasis or code"),
@@ -62,6 +71,6 @@ for item, command in sorted(set(re.findall(r'^\s*MENUITEM\s+"([^"]+)"\s*,\s*(\w+
         fail(f"the menu command \"{shown}\" is not in the guide")
 
 for message in failures:
-    print("FAIL: README.txt:", message, file=sys.stderr)
+    print("FAIL:", message, file=sys.stderr)
 sys.exit(1 if failures else 0)
 PY

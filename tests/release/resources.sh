@@ -58,6 +58,42 @@ for group in 108 115; do
     fi
 done
 
+# The small images (16, 20 and 24 pixels) are drawn on the pixel grid: every pixel wholly there
+# or not at all, in a few plain colours, with no blur of scaled-down edges. And the icon of a
+# wait that has ended differs from the waiting one by shape, not only by colour: its dark
+# strokes (a check mark in place of the clock's hands) lie elsewhere.
+for size in 16 20 24; do
+    app=$(ls "$work/108"/*_${size}x${size}x32.png 2>/dev/null)
+    due=$(ls "$work/115"/*_${size}x${size}x32.png 2>/dev/null)
+    if [ -z "$app" ] || [ -z "$due" ]; then
+        fail "no $size-pixel image in both icons"
+        continue
+    fi
+    convert "$app" -depth 8 rgba:"$work/app-$size.rgba" && convert "$due" -depth 8 rgba:"$work/due-$size.rgba" ||
+        fail "convert could not read the $size-pixel images"
+    python3 - "$work/app-$size.rgba" "$work/due-$size.rgba" "$size" <<'PY' || fail "the $size-pixel images: see above"
+import sys
+
+size = int(sys.argv[3])
+images = [open(path, "rb").read() for path in sys.argv[1:3]]
+ok = True
+dark = []
+for name, data in zip(("waiting", "due"), images):
+    pixels = [data[i:i + 4] for i in range(0, len(data), 4)]
+    blurred = sum(1 for p in pixels if p[3] not in (0, 255))
+    colours = len({p for p in pixels if p[3] == 255})
+    if blurred or colours > 12:
+        print(f"the {name} icon at {size} pixels has {blurred} part-transparent pixels and {colours} colours")
+        ok = False
+    dark.append({i for i, p in enumerate(pixels) if p[3] == 255 and max(p[:3]) < 64})
+moved = len(dark[0] ^ dark[1])
+if moved < size:
+    print(f"the due icon at {size} pixels has its dark strokes where the waiting one has them ({moved} pixels differ)")
+    ok = False
+sys.exit(0 if ok else 1)
+PY
+done
+
 # The manifest (type 24, id 1): asInvoker, the supported systems, DPI awareness, UTF-8, common controls 6.
 if wrestool -x --raw --type=24 --name=1 -o "$work/manifest.xml" "$exe" && [ -s "$work/manifest.xml" ]; then
     if command -v xmllint >/dev/null; then

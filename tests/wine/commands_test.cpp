@@ -231,6 +231,28 @@ TEST_F(CommandsTest, OpenContainingFolderShowsTheProgramInExplorer) {
     EXPECT_EQ(launches[0], std::string("/select,\"") + self + "\"");
 }
 
+// Windows does not start an exe whose path is past 259 characters; should the module's name
+// still come back longer, the command says why it shows nothing rather than naming a cut path.
+DWORD WINAPI LongModuleName(HMODULE, LPWSTR name, DWORD size) {
+    const std::wstring path = L"C:\\" + std::wstring(300, L'd') + L"\\Quellar.exe";
+    lstrcpynW(name, path.c_str(), static_cast<int>(size));
+    SetLastError(path.size() >= size ? ERROR_INSUFFICIENT_BUFFER : ERROR_SUCCESS);
+    return path.size() >= size ? size : static_cast<DWORD>(path.size());
+}
+
+TEST_F(CommandsTest, AModuleNamePastTheLimitIsToldAndNotShown) {
+    qt::ResetStandInLog();
+    {
+        qt::ImportPatch patch("kernel32.dll", "GetModuleFileNameW", reinterpret_cast<void*>(&LongModuleName));
+        const std::string path = "C:\\" + std::string(300, 'd') + "\\Quellar.exe";
+        qt::BoxScript boxes({{"ERROR - could not show '" + path + "' in Explorer.\n\nThe path is longer than the 259 "
+                              "characters that Windows allows.",
+                              MB_ICONWARNING | MB_OK, IDOK}});
+        qt::Command(window, ID_OPEN_CONTAINING_FOLDER);
+    }
+    EXPECT_TRUE(qt::StandInLaunches(1, 300).empty());
+}
+
 TEST_F(CommandsTest, OpenDataFolderRootsExplorerAtTheDataFolder) {
     struct Case { std::string documents; std::string folder; };
     const Case cases[] = {
@@ -240,7 +262,7 @@ TEST_F(CommandsTest, OpenDataFolderRootsExplorerAtTheDataFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.documents);
-        lstrcpynA(g_app.documentsPath, c.documents.c_str(), sizeof g_app.documentsPath);
+        qt::SetDocumentsPath(c.documents);
         g_app.documentsValid = false;
         qt::ResetStandInLog();
         qt::Command(window, ID_OPEN_DATA_FOLDER);

@@ -163,14 +163,14 @@ TEST_F(HistoryFileTest, DocumentsValueRules) {
                         static_cast<DWORD>(c.data.size()), c.type);
         g_app.documentsValid = false;
         ResolveDocumentsFolder();
-        EXPECT_EQ(std::string(g_app.documentsPath), c.path);
+        EXPECT_EQ(qt::DocumentsPath(), c.path);
         EXPECT_EQ(g_app.documentsValid, c.valid);
     }
 
     // A missing value is unusable too.
     qt::DeleteRegValue(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal");
     ResolveDocumentsFolder();
-    EXPECT_STREQ(g_app.documentsPath, "BLEUGH");
+    EXPECT_EQ(qt::DocumentsPath(), "BLEUGH");
     EXPECT_FALSE(g_app.documentsValid);
 
     // "BLEUGH" never counts, even with a folder of that name in the current directory.
@@ -180,7 +180,7 @@ TEST_F(HistoryFileTest, DocumentsValueRules) {
     CreateDirectoryA("BLEUGH", nullptr);
     qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", "");
     ResolveDocumentsFolder();
-    EXPECT_STREQ(g_app.documentsPath, "BLEUGH");
+    EXPECT_EQ(qt::DocumentsPath(), "BLEUGH");
     EXPECT_FALSE(g_app.documentsValid);
     SetCurrentDirectoryA(current);
 }
@@ -193,12 +193,12 @@ TEST_F(HistoryFileTest, MissingShellFoldersKeyLeavesTheFolderAsItWas) {
     RegCloseKey(key);
     g_app = AppState{};
     ResolveDocumentsFolder();
-    EXPECT_STREQ(g_app.documentsPath, "");
+    EXPECT_EQ(qt::DocumentsPath(), "");
     EXPECT_FALSE(g_app.documentsValid);
     // Even a path left from before stays, but never becomes usable without the key.
-    std::strcpy(g_app.documentsPath, documents.c_str());
+    qt::SetDocumentsPath(documents);
     ResolveDocumentsFolder();
-    EXPECT_EQ(std::string(g_app.documentsPath), documents);
+    EXPECT_EQ(qt::DocumentsPath(), documents);
     EXPECT_FALSE(g_app.documentsValid);
 }
 
@@ -215,7 +215,7 @@ TEST_F(HistoryFileTest, PromptRepeatsUntilFixedOrDeclined) {
         EXPECT_TRUE(EnsureDocumentsFolder(nullptr));
     }
     EXPECT_TRUE(g_app.documentsValid);
-    EXPECT_EQ(std::string(g_app.documentsPath), good + "\\missing");
+    EXPECT_EQ(qt::DocumentsPath(), good + "\\missing");
     {
         qt::BoxScript none; // usable: no prompt at all
         EXPECT_TRUE(EnsureDocumentsFolder(nullptr));
@@ -223,6 +223,23 @@ TEST_F(HistoryFileTest, PromptRepeatsUntilFixedOrDeclined) {
     g_app.documentsValid = false;
     {
         qt::BoxScript boxes({{kDocumentsPrompt, kQuestion, IDNO}});
+        EXPECT_FALSE(EnsureDocumentsFolder(nullptr));
+    }
+}
+
+// A value longer than Windows allows for a path is refused like any unusable one, and the
+// prompt says why; once the value is mended, the prompt says it no more.
+TEST_F(HistoryFileTest, PromptNamesAValueTooLongForAPath) {
+    const std::string good = documents;
+    qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", good + "\\" + std::string(300, 'x'));
+    ResolveDocumentsFolder();
+    ASSERT_FALSE(g_app.documentsValid);
+    const std::string head = "ERROR - 'My Documents' location invalid (could not read registry key).";
+    const std::string tooLong = head + qt::kTooLong + std::string(kDocumentsPrompt).substr(head.size());
+    {
+        qt::BoxScript boxes({{tooLong, kQuestion, IDYES, "Quellar v1.27",
+                              [&] { qt::SetRegString(HKEY_CURRENT_USER, qt::kShellFoldersKey, "Personal", good + "\\gone"); }},
+                             {kDocumentsPrompt, kQuestion, IDNO}});
         EXPECT_FALSE(EnsureDocumentsFolder(nullptr));
     }
 }
@@ -590,7 +607,9 @@ TEST_F(HistoryFileTest, DecliningTheRetryWritesNothing) {
     EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("3", 'S'));
 }
 
-TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
+// Windows refuses a path of more than 259 characters: Quellar refuses it itself, and says why
+// (no offer to Explore, which could not show it either).
+TEST_F(HistoryFileTest, PathsLongerThanWindowsAllowsAreRefusedWithTheReason) {
     // A real folder whose data file path is longer than 259 characters.
     std::string deep = qt::MakeTempFolder("deep");
     while (deep.size() < 235) {
@@ -601,13 +620,15 @@ TEST_F(HistoryFileTest, PathsTooLongForTheirBufferFailAsUnopenableFiles) {
     ASSERT_TRUE(g_app.documentsValid);
     const DataPath file = DataFilePath();
     ASSERT_FALSE(file.fits);
+    const std::string named = qt::Narrow(file.text);
     {
-        qt::BoxScript boxes({{kCannotOpen, kNotice, IDOK}});
+        qt::BoxScript boxes({{qt::CannotOpenTooLong(named), kNotice, IDOK}});
         Open();
     }
     Add(EntryKind::Smoke, 3);
     {
-        qt::BoxScript boxes({{ExploreQuestion(file.text), kQuestion, IDNO}, {FinalRetry(file.text), kQuestion, IDNO}});
+        qt::BoxScript boxes({{FinalRetry(named, qt::kTooLong), kQuestion, IDYES},
+                             {FinalRetry(named, qt::kTooLong), kQuestion, IDNO}});
         Quit();
     }
 }
@@ -763,23 +784,17 @@ TEST_F(HistoryFileTest, ACutAfterACorruptionKeepsTheBackupWhole) {
 }
 
 // A copy that stops half-way, as a kill or a full disk stops it, leaves the copy that was there
-// before; a later copy goes in whole.
+// before, and no part of the new one.
 struct HalfCopy {
-    static bool active;
     static qt::ImportPatch* patch;
-    static BOOL WINAPI Copy(LPCSTR from, LPCSTR to, BOOL failIfExists) {
-        if (!active) {
-            using CopyFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, BOOL);
-            return reinterpret_cast<CopyFn>(patch->Original())(from, to, failIfExists);
-        }
+    static BOOL WINAPI Copy(LPCWSTR from, LPCWSTR to, BOOL) {
         std::string bytes;
-        qt::ReadFileBytes(from, &bytes);
-        qt::WriteFileBytes(to, bytes.substr(0, bytes.size() / 2));
+        qt::ReadFileBytes(qt::Narrow(from), &bytes);
+        qt::WriteFileBytes(qt::Narrow(to), bytes.substr(0, bytes.size() / 2));
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
 };
-bool HalfCopy::active = false;
 qt::ImportPatch* HalfCopy::patch = nullptr;
 
 TEST_F(HistoryFileTest, ACopyThatStopsHalfWayLeavesTheEarlierCopyWhole) {
@@ -787,28 +802,73 @@ TEST_F(HistoryFileTest, ACopyThatStopsHalfWayLeavesTheEarlierCopyWhole) {
     corrupt += std::string(4000, 'x');
     WriteData(corrupt);
     ASSERT_TRUE(qt::WriteFileBytes(Backup(), "an older backup"));
-    ASSERT_TRUE(qt::WriteFileBytes(Cuts(), CutEntry("an older cut")));
-    qt::ImportPatch patch("kernel32.dll", "CopyFileA", reinterpret_cast<void*>(&HalfCopy::Copy));
+    qt::ImportPatch patch("kernel32.dll", "CopyFileW", reinterpret_cast<void*>(&HalfCopy::Copy));
     HalfCopy::patch = &patch;
-    HalfCopy::active = true;
     {
-        qt::BoxScript boxes({{kData, kNotice, IDOK}});
+        // The user is told that no copy shows what the load found.
+        qt::BoxScript boxes({{std::string(kData) + "\n\nCould not copy the file to '" + Backup() + "'.", kNotice, IDOK}});
         Open();
     }
     EXPECT_EQ(ReadAll(Backup()), "an older backup");
     EXPECT_FALSE(qt::FileExists(Backup() + ".part"));
+}
 
-    // The cut cannot be kept, so nothing is cut; it goes in once the copy works.
+// A cut that cannot be written whole to the cuts file (a full disk) takes its bytes back from
+// it: the cuts file keeps exactly its earlier cuts, nothing is cut from the data file, and the
+// retry keeps the cut after them.
+struct HalfWrite {
+    static bool active;
+    static qt::ImportPatch* patch;
+    static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD length, LPDWORD written, LPOVERLAPPED at) {
+        using WriteFn = BOOL(WINAPI*)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+        const auto write = reinterpret_cast<WriteFn>(patch->Original());
+        if (!active) {
+            return write(file, bytes, length, written, at);
+        }
+        active = false;
+        write(file, bytes, length / 2, written, at);
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+};
+bool HalfWrite::active = false;
+qt::ImportPatch* HalfWrite::patch = nullptr;
+
+TEST_F(HistoryFileTest, ACutThatCannotBeWrittenWholeLeavesTheCutsFileAsItWas) {
+    WriteData("200\r\nS\r\n");
+    ASSERT_TRUE(qt::WriteFileBytes(Cuts(), CutEntry("an older cut")));
+    Open();
     ASSERT_TRUE(qt::WriteFileBytes(DataFile(), "200\r\nS\r\n13"));
     Add(EntryKind::Smoke, 1);
+    std::string cutsDuringRetry;
+    std::string dataDuringRetry;
     {
+        qt::ImportPatch patch("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&HalfWrite::Write));
+        HalfWrite::patch = &patch;
+        HalfWrite::active = true; // the first write of the append is the cut's
         qt::BoxScript boxes({{ExploreQuestion(Cuts()), kQuestion, IDNO},
-                             {FinalRetry(Cuts()), kQuestion, IDYES, "Quellar v1.27", [] { HalfCopy::active = false; }}});
+                             {FinalRetry(Cuts()), kQuestion, IDYES, "Quellar v1.27", [&] {
+                                  cutsDuringRetry = ReadAll(Cuts());
+                                  dataDuringRetry = ReadAll(DataFile());
+                              }}});
         Quit();
         boxes.Finish();
     }
+    EXPECT_EQ(cutsDuringRetry, CutEntry("an older cut"));
+    EXPECT_EQ(dataDuringRetry, "200\r\nS\r\n13");
     EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("1", 'S'));
     EXPECT_EQ(ReadAll(Cuts()), CutEntry("an older cut") + CutEntry("13"));
+    EXPECT_FALSE(qt::FileExists(Cuts() + ".part"));
+}
+
+// What a kill leaves of a cut (no line end after it) is set apart by the next cut's line.
+TEST_F(HistoryFileTest, TheNextCutStartsOnALineOfItsOwn) {
+    WriteData("200\r\nS\r\n13");
+    ASSERT_TRUE(qt::WriteFileBytes(Cuts(), "--- cut from the end of Quellar.dta 2026-12-23T15:04+01:00\r\n7"));
+    Open();
+    Add(EntryKind::Smoke, 1);
+    Quit();
+    EXPECT_EQ(ReadAll(Cuts()), "--- cut from the end of Quellar.dta 2026-12-23T15:04+01:00\r\n7\r\n" + CutEntry("13"));
 }
 
 // A cuts file that another program holds: the save names that file, offers to explore to it,
@@ -1116,6 +1176,28 @@ TEST_F(HistoryFileTest, AFailedCloseNeitherLosesNorDoublesARow) {
     }
 }
 
+// A copy that a kill stopped leaves its part: the next start removes the parts of Quellar's own
+// names, and nothing else.
+TEST_F(HistoryFileTest, TheStartRemovesThePartsThatACopyLeft) {
+    WriteData("200\r\nS\r\n");
+    const std::vector<std::string> parts = {Backup() + ".part", Cuts() + ".part"};
+    const std::vector<std::string> others = {Cuts() + ".part.txt", DataFolder() + "\\notes.part", DataFile() + ".part"};
+    for (const std::string& name : parts) {
+        ASSERT_TRUE(qt::WriteFileBytes(name, std::string(5000, 'p')));
+    }
+    for (const std::string& name : others) {
+        ASSERT_TRUE(qt::WriteFileBytes(name, "the user's"));
+    }
+    Open();
+    for (const std::string& name : parts) {
+        EXPECT_FALSE(qt::FileExists(name)) << name;
+    }
+    for (const std::string& name : others) {
+        EXPECT_EQ(ReadAll(name), "the user's") << name;
+    }
+    EXPECT_EQ(ListRows().size(), 1u);
+}
+
 // ---- File systems that refuse the write (mounted for this test by its fixture) -------------
 
 class MountedHistoryTest : public HistoryFileTest {
@@ -1132,6 +1214,39 @@ protected:
         }
     }
     std::string root;
+    // The mounts' Unix folder, for commands run on the Linux side.
+    static std::string UnixRoot() { return std::getenv("QUELLAR_HISTORY_MOUNTS"); }
+    // Runs a shell command on the Linux side and waits for it; true when it ended with 0. Wine
+    // starts Unix programs too, but gives no handle to wait on, so the command leaves its exit
+    // status in a file.
+    static bool RunUnix(const std::string& command) {
+        static int serial = 0;
+        const std::string status = UnixRoot() + "/status-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                   std::to_string(++serial);
+        std::string line = "Z:\\bin\\sh -c \"{ " + command + "; } >/dev/null 2>&1; echo $? >" + status + ".tmp; mv " +
+                           status + ".tmp " + status + "\"";
+        STARTUPINFOA startup = {sizeof startup};
+        PROCESS_INFORMATION started = {};
+        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+            return false;
+        }
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        std::string code;
+        for (int i = 0; i < 3000 && !qt::ReadFileBytes(WindowsPath(status), &code); ++i) {
+            Sleep(10);
+        }
+        DeleteFileA(WindowsPath(status).c_str());
+        return code == "0\n";
+    }
+    // 3,000 records of long gaps, without times.
+    static std::string ThreeThousandRecords() {
+        std::string stored;
+        for (int i = 0; i < 3000; ++i) {
+            stored += std::to_string(100 + i % 50) + "\r\n" + "SCB"[i % 3] + "\r\n";
+        }
+        return stored;
+    }
 };
 
 TEST_F(MountedHistoryTest, FullDiskCutsTheFileBackAndRetries) {
@@ -1210,6 +1325,198 @@ TEST_F(MountedHistoryTest, ADeletedFileOnAFullDiskGetsTheWholeHistoryOnceThereIs
         DestroyWindow(window);
         window = nullptr;
     }
+}
+
+// 3,000 records; the data file deleted, the disk full, and a scanner holding the new file that a
+// press made, so that it can be neither filled nor removed; the user answers No. Then the intact
+// file comes back, the same file from the Recycle Bin or a copy of it: it is the user's, and the
+// next press adds only the two rows that were waiting, not the whole history again.
+TEST_F(MountedHistoryTest, ARestoredFileGetsOnlyTheRowsStillWaiting) {
+    const std::string disk = root + "\\full";
+    const std::string filler = disk + "\\filler";
+    const std::string stored = ThreeThousandRecords();
+    for (const bool sameFile : {true, false}) {
+        SCOPED_TRACE(sameFile ? "the same file, back from the Recycle Bin" : "a copy of it");
+        RemoveTree(disk + "\\docs");
+        DeleteFileA(filler.c_str());
+        ASSERT_TRUE(CreateDirectoryA((disk + "\\docs").c_str(), nullptr));
+        qt::ResetAppState();
+        UseDocuments(disk + "\\docs");
+        WriteData(stored);
+        Open();
+        const std::string recycled = disk + "\\docs\\recycled";
+        ASSERT_TRUE(MoveFileA(DataFile().c_str(), recycled.c_str()));
+        qt::FillDisk(filler);
+        HeldNewFile::path = DataFile();
+        HeldNewFile::held = nullptr;
+        {
+            qt::ImportPatch patch("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&HeldNewFile::Write));
+            HeldNewFile::patch = &patch;
+            qt::BoxScript boxes({{RunningRetry(DataFile()), kQuestion, IDNO}});
+            Add(EntryKind::Smoke, 1);
+            SavePendingHistory(window);
+            boxes.Finish();
+        }
+        ASSERT_NE(HeldNewFile::held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(ReadAll(DataFile()), ""); // the empty file stayed while it was held
+        CloseHandle(HeldNewFile::held);
+        DeleteFileA(filler.c_str());
+        if (sameFile) {
+            ASSERT_TRUE(MoveFileExA(recycled.c_str(), DataFile().c_str(), MOVEFILE_REPLACE_EXISTING));
+        } else {
+            ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+            ASSERT_TRUE(qt::WriteFileBytes(DataFile(), stored));
+        }
+        {
+            qt::BoxScript none;
+            Add(EntryKind::Cheat, 2);
+            SavePendingHistory(window);
+            Quit();
+        }
+        EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S') + Saved("2", 'C'));
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+// A documents folder on a drive that goes away: a press meanwhile rebuilds the file in the
+// empty mount point. When the drive comes back, its file is the one that the load read, and
+// the next press gives it the row made meanwhile as well as its own, with no question.
+TEST_F(MountedHistoryTest, TheFileOfADriveThatCameBackGetsTheRowsMadeMeanwhile) {
+    const std::string away = UnixRoot() + "/away";
+    const std::string drive = UnixRoot() + "/drive";
+    RunUnix("umount '" + away + "' 2>/dev/null; rm -rf '" + away + "'/* '" + drive + "'/*; mount --bind '" + drive +
+            "' '" + away + "'");
+    UseDocuments(root + "\\away");
+    const std::string stored = "200\r\nS\r\n130\r\nC\r\n";
+    WriteData(stored);
+    Open();
+    qt::BoxScript none;
+    ASSERT_TRUE(RunUnix("umount '" + away + "'"));
+    Add(EntryKind::Smoke, 1);
+    SavePendingHistory(window);
+    const std::string rebuilt = ReadAll(DataFile());
+    EXPECT_EQ(rebuilt, stored + Saved("1", 'S'));
+    ASSERT_TRUE(RunUnix("mount --bind '" + drive + "' '" + away + "'"));
+    ASSERT_EQ(ReadAll(DataFile()), stored);
+    Add(EntryKind::Cheat, 2);
+    SavePendingHistory(window);
+    Quit();
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S') + Saved("2", 'C'));
+    ASSERT_TRUE(RunUnix("umount '" + away + "'"));
+    EXPECT_EQ(ReadAll(DataFile()), rebuilt); // the hidden copy is left as it was
+    RunUnix("rm -rf '" + away + "'/*; mount --bind '" + drive + "' '" + away + "'");
+}
+
+// On a file system that keeps whole seconds, another program's rewrite within the second of the
+// load (or of an undo) shows the write time, the length and the last bytes that Quellar saw. Its
+// end is judged all the same: here a lone kind line, which the first append moves to the cuts
+// file instead of writing a record after it that would make the file corrupt.
+TEST_F(MountedHistoryTest, AFileRewrittenWithinTheSecondIsJudgedBeforeTheFirstAppend) {
+    const std::string docs = root + "\\coarse\\docs";
+    const std::string stored = "12\r\nS\r\n";
+    const std::string rewrite = "\nS\r\nS\r\n"; // as long as that, with the same last bytes
+    for (const bool afterUndo : {false, true}) {
+        SCOPED_TRACE(afterUndo ? "after an undo" : "after the load");
+        RemoveTree(docs);
+        ASSERT_TRUE(CreateDirectoryA(docs.c_str(), nullptr));
+        qt::ResetAppState();
+        UseDocuments(docs);
+        WriteData(stored);
+        Open();
+        if (afterUndo) {
+            Add(EntryKind::Smoke, 7);
+            SavePendingHistory(window);
+            ASSERT_EQ(TakeBackSavedRecords(1), TakeBackResult::Done);
+            RemoveLastHistoryEntries(window, 1);
+            ASSERT_EQ(ReadAll(DataFile()), stored);
+        }
+        // The rewrite keeps the write time that the file had, as one within the same second shows.
+        WIN32_FILE_ATTRIBUTE_DATA before;
+        ASSERT_TRUE(GetFileAttributesExA(DataFile().c_str(), GetFileExInfoStandard, &before));
+        const uint64_t time = static_cast<uint64_t>(before.ftLastWriteTime.dwHighDateTime) << 32 |
+                              before.ftLastWriteTime.dwLowDateTime;
+        ASSERT_EQ(time % 10000000, 0u) << "the file system keeps finer times than seconds";
+        HANDLE file = CreateFileA(DataFile().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(file, rewrite.data(), static_cast<DWORD>(rewrite.size()), &written, nullptr);
+        SetFileTime(file, nullptr, nullptr, &before.ftLastWriteTime);
+        CloseHandle(file);
+        ASSERT_EQ(ReadAll(DataFile()), rewrite);
+        {
+            qt::BoxScript none;
+            Add(EntryKind::Cheat, 2);
+            SavePendingHistory(window);
+        }
+        EXPECT_EQ(ReadAll(DataFile()), "\nS\r\n" + Saved("2", 'C'));
+        EXPECT_EQ(ReadAll(Cuts()), CutEntry("S\r\n"));
+        DestroyWindow(window);
+        window = nullptr;
+    }
+}
+
+// A folder where files can be made but not removed (chattr +a), where Wine reports a removal
+// done that did not happen: a new file that a save could not fill stays, and the next save
+// still gives it the whole history, not only the new rows.
+TEST_F(MountedHistoryTest, ANewFileThatARemovalLeftBehindGetsTheWholeHistory) {
+    const std::string docs = root + "\\coarse\\kept";
+    const std::string data = UnixRoot() + "/coarse/kept/[velloran]QuellarData";
+    RunUnix("chattr -a '" + data + "' 2>/dev/null; rm -rf '" + UnixRoot() + "/coarse/kept'");
+    ASSERT_TRUE(CreateDirectoryA(docs.c_str(), nullptr));
+    UseDocuments(docs);
+    const std::string stored = "200\r\nS\r\n130\r\nC\r\n";
+    WriteData(stored);
+    Open();
+    ASSERT_TRUE(DeleteFileA(DataFile().c_str()));
+    ASSERT_TRUE(RunUnix("chattr +a '" + data + "'"));
+    {
+        qt::ImportPatch patch("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&FailingWrites::Write));
+        FailingWrites::patch = &patch;
+        FailingWrites::active = true;
+        qt::BoxScript boxes({{RunningRetry(DataFile()), kQuestion, IDNO}});
+        Add(EntryKind::Smoke, 1);
+        SavePendingHistory(window);
+        boxes.Finish();
+        FailingWrites::active = false;
+    }
+    EXPECT_EQ(ReadAll(DataFile()), ""); // reported removed, and still there
+    {
+        qt::BoxScript none;
+        Add(EntryKind::Cheat, 2);
+        SavePendingHistory(window);
+    }
+    EXPECT_EQ(ReadAll(DataFile()), stored + Saved("1", 'S') + Saved("2", 'C'));
+    RunUnix("chattr -a '" + data + "'");
+}
+
+// A cuts file larger than the free space: the cut is added to its end, and no copy of it is
+// made, so the save goes through.
+TEST_F(MountedHistoryTest, ACutsFileLargerThanTheFreeSpaceStillTakesACut) {
+    const std::string disk = root + "\\full";
+    const std::string filler = disk + "\\filler";
+    const std::string spare = disk + "\\spare";
+    RemoveTree(disk + "\\docs");
+    DeleteFileA(filler.c_str());
+    ASSERT_TRUE(CreateDirectoryA((disk + "\\docs").c_str(), nullptr));
+    UseDocuments(disk + "\\docs");
+    WriteData("200\r\nS\r\n");
+    const std::string earlier = CutEntry(std::string(60000, 'x'));
+    ASSERT_TRUE(qt::WriteFileBytes(Cuts(), earlier));
+    Open();
+    ASSERT_TRUE(qt::WriteFileBytes(DataFile(), "200\r\nS\r\n13"));
+    ASSERT_TRUE(qt::WriteFileBytes(spare, std::string(8192, 's')));
+    qt::FillDisk(filler);
+    DeleteFileA(spare.c_str()); // 8 KiB free, far less than the cuts file
+    {
+        qt::BoxScript none;
+        Add(EntryKind::Smoke, 1);
+        SavePendingHistory(window);
+    }
+    EXPECT_EQ(ReadAll(DataFile()), "200\r\nS\r\n" + Saved("1", 'S'));
+    EXPECT_EQ(ReadAll(Cuts()), earlier + CutEntry("13"));
+    EXPECT_FALSE(qt::FileExists(Cuts() + ".part"));
+    DeleteFileA(filler.c_str());
 }
 
 TEST_F(MountedHistoryTest, ReadOnlyFileSystemAsksToExploreThenRetry) {

@@ -2,6 +2,10 @@
 # The small file systems that the history data-file tests write to, mounted around them:
 #   DIR/full      a 128 KiB tmpfs, filled up by the test while a save runs
 #   DIR/readonly  a read-only tmpfs holding a documents folder with a data file
+#   DIR/coarse    a small ext4 with 128-byte inodes, whose file times keep whole seconds, and
+#                 where a folder can be made append-only (chattr +a)
+#   DIR/away      DIR/drive bound there, so that a test can take the "drive" away and bring it
+#                 back (umount, mount --bind), leaving the empty mount point meanwhile
 # DIR/ready marks a successful mount; without root the tests that need it are skipped,
 # unless QUELLAR_REQUIRE_MOUNTS is set (as in CI): then a failed mount fails.
 #   history_mounts.sh start|stop DIR
@@ -12,11 +16,13 @@ dir=$2
 stop() {
     rm -f "$dir/ready"
     local m
-    for m in full readonly; do
+    for m in away full readonly coarse; do
         if mountpoint -q "$dir/$m" 2>/dev/null; then
             umount "$dir/$m"
         fi
     done
+    rm -f "$dir/coarse.img"
+    rm -rf "$dir/drive" "$dir/away"
 }
 
 start() {
@@ -34,6 +40,11 @@ start() {
     mkdir -p "$dir/readonly/docs/[velloran]QuellarData"
     printf '200\r\nS\r\n' >"$dir/readonly/docs/[velloran]QuellarData/Quellar.dta"
     mount -o remount,ro "$dir/readonly" || exit 1
+    mkdir -p "$dir/coarse" "$dir/away" "$dir/drive"
+    rm -f "$dir/coarse.img"
+    truncate -s 8M "$dir/coarse.img" && mkfs.ext4 -q -F -I 128 "$dir/coarse.img" 2>/dev/null || exit 1
+    mount -o loop "$dir/coarse.img" "$dir/coarse" || exit 1
+    mount --bind "$dir/drive" "$dir/away" || exit 1
     touch "$dir/ready"
 }
 

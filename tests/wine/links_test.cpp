@@ -232,7 +232,7 @@ TEST_F(LinksTest, RowTableMatchesTheLabels) {
     for (int i = 0; i < kLinkLocationCount; ++i) {
         EXPECT_EQ(kLinkRows[i].checkBox, kRows[i].box) << "row " << i + 1;
         EXPECT_EQ(kLinkRows[i].machine, kRows[i].hive == HKEY_LOCAL_MACHINE) << "row " << i + 1;
-        EXPECT_STREQ(kLinkRows[i].value, kRows[i].value) << "row " << i + 1;
+        EXPECT_EQ(qt::Narrow(kLinkRows[i].value), kRows[i].value) << "row " << i + 1;
         EXPECT_EQ(kLinkRows[i].quickLaunch, kRows[i].quickLaunch) << "row " << i + 1;
     }
 }
@@ -401,7 +401,7 @@ TEST_F(LinksTest, OpeningOffersOnlyUsableFoldersAndChecksOnlyOwnLinks) {
     };
     for (const auto& e : expected) {
         EXPECT_EQ(g_linkLocations[e.row - 1].valid, e.valid) << "row " << e.row;
-        EXPECT_EQ(g_linkLocations[e.row - 1].path, e.path) << "row " << e.row;
+        EXPECT_EQ(qt::Narrow(g_linkLocations[e.row - 1].path), e.path) << "row " << e.row;
     }
 }
 
@@ -480,7 +480,7 @@ TEST_F(LinksTest, LinkWithoutATargetAsksWithAnEmptyTarget) {
     ASSERT_TRUE(SUCCEEDED(persist->Save(wide.c_str(), TRUE)));
     persist->Release();
     link->Release();
-    ASSERT_TRUE(IsLoadableLink(path.c_str()));
+    ASSERT_TRUE(IsLoadableLink(qt::Wide(path).c_str()));
 
     Open();
     Check(UserDesktop, true);
@@ -549,9 +549,9 @@ TEST_F(LinksTest, RefusedRowKeepsItsOlderFolderForProcess) {
     Open();
     EXPECT_EQ(States(), "oo.oo ooo.o ooooo");
     EXPECT_FALSE(g_linkLocations[UserPrograms - 1].valid);
-    EXPECT_EQ(g_linkLocations[UserPrograms - 1].path, folder[UserPrograms]);
+    EXPECT_EQ(qt::Narrow(g_linkLocations[UserPrograms - 1].path), folder[UserPrograms]);
     EXPECT_FALSE(g_linkLocations[MachineStartup - 1].valid);
-    EXPECT_EQ(g_linkLocations[MachineStartup - 1].path, folder[MachineStartup]);
+    EXPECT_EQ(qt::Narrow(g_linkLocations[MachineStartup - 1].path), folder[MachineStartup]);
     {
         Boxes script({ProcessQuestion(), ProcessingComplete()});
         Process();
@@ -603,7 +603,7 @@ TEST_F(LinksTest, UnopenableHiveKeepsItsRows) {
                 expected += kQuickLaunch;
             }
             EXPECT_TRUE(g_linkLocations[row - 1].valid) << "row " << row;
-            EXPECT_EQ(g_linkLocations[row - 1].path, expected) << "row " << row;
+            EXPECT_EQ(qt::Narrow(g_linkLocations[row - 1].path), expected) << "row " << row;
         }
         Close();
     }
@@ -622,10 +622,10 @@ TEST_F(LinksTest, LinkPathTooLongIsRefused) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     SetValue(UserDesktop, longFolder);
-    EXPECT_FALSE(IsLoadableLink(tooLong.c_str()));
-    char target[MAX_PATH];
-    EXPECT_FALSE(GetLinkTarget(tooLong.c_str(), target));
-    EXPECT_FALSE(LinkPointsToSelf(tooLong.c_str()));
+    EXPECT_FALSE(IsLoadableLink(wide.c_str()));
+    wchar_t target[MAX_PATH];
+    EXPECT_FALSE(GetLinkTarget(wide.c_str(), target));
+    EXPECT_FALSE(LinkPointsToSelf(wide.c_str()));
 
     Open();
     EXPECT_EQ(States(), "ooooo ooooo ooooo");
@@ -637,7 +637,11 @@ TEST_F(LinksTest, LinkPathTooLongIsRefused) {
     EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
     Check(UserDesktop, true);
     {
-        Boxes script({ProcessQuestion(), {"Error creating link.", kWarning, IDOK}, ProcessingComplete()});
+        Boxes script({ProcessQuestion(),
+                      {"Error creating link '" + tooLong + "'.\n\nThe path is longer than the 259 characters that "
+                       "Windows allows.",
+                       kWarning, IDOK},
+                      ProcessingComplete()});
         Process();
     }
     WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -649,29 +653,30 @@ TEST_F(LinksTest, LinkPathTooLongIsRefused) {
 TEST_F(LinksTest, EmptyFolderIsIgnoredAndInspectionsNeedTheFolder) {
     {
         Boxes script;
-        CreateSelfLink(nullptr, "");
-        DeleteSelfLink("");
+        CreateSelfLink(nullptr, L"");
+        DeleteSelfLink(L"");
     }
-    const std::string missing = value[UserDesktop] + "\\gone\\Quellar.lnk";
-    char target[MAX_PATH];
+    const std::wstring missing = qt::Wide(value[UserDesktop] + "\\gone\\Quellar.lnk");
+    wchar_t target[MAX_PATH];
     EXPECT_FALSE(IsLoadableLink(missing.c_str()));
     EXPECT_FALSE(GetLinkTarget(missing.c_str(), target));
     EXPECT_FALSE(LinkPointsToSelf(missing.c_str()));
     Own(UserDesktop);
-    EXPECT_TRUE(IsLoadableLink(LinkIn(UserDesktop).c_str()));
-    ASSERT_TRUE(GetLinkTarget(LinkIn(UserDesktop).c_str(), target));
-    EXPECT_EQ(std::string(target), module);
-    EXPECT_TRUE(LinkPointsToSelf(LinkIn(UserDesktop).c_str()));
+    const std::wstring own = qt::Wide(LinkIn(UserDesktop));
+    EXPECT_TRUE(IsLoadableLink(own.c_str()));
+    ASSERT_TRUE(GetLinkTarget(own.c_str(), target));
+    EXPECT_EQ(qt::Narrow(target), module);
+    EXPECT_TRUE(LinkPointsToSelf(own.c_str()));
 }
 
 // Without the thread's COM apartment no link object can be made.
 TEST_F(LinksTest, WithoutComCreationReportsAnError) {
     Own(UserDesktop);
     CoUninitialize();
-    EXPECT_FALSE(IsLoadableLink(LinkIn(UserDesktop).c_str()));
+    EXPECT_FALSE(IsLoadableLink(qt::Wide(LinkIn(UserDesktop)).c_str()));
     {
         Boxes script({{"Error creating link.", kWarning, IDOK}});
-        CreateSelfLink(nullptr, folder[UserStartMenu].c_str());
+        CreateSelfLink(nullptr, qt::Wide(folder[UserStartMenu]).c_str());
         script.Finish();
         EXPECT_EQ(script.OwnerOf(0), nullptr);
     }

@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, CaretStaysAfterTheLastDigit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        g_app.minutesElapsed = c.counterBefore;
+        qt::SetCounter(c.counterBefore);
         qt::SetControlText(window, IDC_INTERVAL, c.box);
         SendDlgItemMessageA(window, IDC_INTERVAL, EM_SETSEL, c.start, c.end);
         qt::Tick(window);
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, CaretStaysAfterTheLastDigit) {
 }
 
 TEST_F(MainWindowTest, CounterStopsAtTheCeilingWithAWarning) {
-    g_app.minutesElapsed = 9999998;
+    qt::SetCounter(9999998);
     qt::Tick(window, 3);
     EXPECT_EQ(g_app.minutesElapsed, 9999999u);
     EXPECT_EQ(Status(), "WARNING: OVERFLOW! (PLEASE EXIT)");

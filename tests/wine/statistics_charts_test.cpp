@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int32_t kToday = 20810;
+const ChartColours kColours = MakeChartColours(kDefaultSystemColours);
 // The bitmap starts in a colour that no chart uses, to show what a chart left unpainted.
 constexpr COLORREF kUnpainted = RGB(255, 0, 255);
 
@@ -104,28 +105,28 @@ TEST(StatisticsCharts, GapChartMarksEachKindAndCutsGapsOfMoreThanADay) {
     Add(records, 3000, EntryKind::Smoke);
     Add(records, 60, EntryKind::Smoke);
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96, kColours);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, 1440);
     ASSERT_GT(geometry.plot.Height(), 100);
 
     EXPECT_EQ(canvas.Count(kArea, kUnpainted), 0) << "the whole area is painted";
     EXPECT_EQ(canvas.PaintedOutside(kArea), 0) << "nothing is painted outside it";
 
-    EXPECT_COLOUR(canvas, geometry.X(1), geometry.Y(200), kCheatColour);
-    EXPECT_COLOUR(canvas, geometry.X(2), geometry.Y(400), kBulkColour);
-    EXPECT_COLOUR(canvas, geometry.X(4), geometry.Y(60), kSmokeColour);
+    EXPECT_COLOUR(canvas, geometry.X(1), geometry.Y(200), kColours.cheat);
+    EXPECT_COLOUR(canvas, geometry.X(2), geometry.Y(400), kColours.bulk);
+    EXPECT_COLOUR(canvas, geometry.X(4), geometry.Y(60), kColours.smoke);
     // The gap of more than a day: its mark on the top line, and the cut mark above it.
-    EXPECT_COLOUR(canvas, geometry.X(3), geometry.plot.top, kSmokeColour);
-    EXPECT_COLOUR(canvas, geometry.X(3), geometry.plot.top - 4, kCutColour);
-    EXPECT_COLOUR(canvas, geometry.X(2), geometry.plot.top - 4, kChartBackground);
+    EXPECT_COLOUR(canvas, geometry.X(3), geometry.plot.top, kColours.smoke);
+    EXPECT_COLOUR(canvas, geometry.X(3), geometry.plot.top - 4, kColours.cut);
+    EXPECT_COLOUR(canvas, geometry.X(2), geometry.plot.top - 4, kColours.background);
     // Above a mark, below the top, nothing but background.
-    EXPECT_COLOUR(canvas, geometry.X(2), geometry.Y(1000), kChartBackground);
+    EXPECT_COLOUR(canvas, geometry.X(2), geometry.Y(1000), kColours.background);
     // The moving average: at the third record the mean of the first three.
-    EXPECT_COLOUR(canvas, geometry.X(2), geometry.Y((30 + 200 + 400) / 3.0), kAverageColour);
+    EXPECT_COLOUR(canvas, geometry.X(2), geometry.Y((30 + 200 + 400) / 3.0), kColours.average);
     // The axes.
-    EXPECT_COLOUR(canvas, geometry.plot.left - 1, (geometry.plot.top + geometry.plot.bottom) / 2, kChartAxis);
-    EXPECT_COLOUR(canvas, (geometry.plot.left + geometry.plot.right) / 2, geometry.plot.bottom, kChartAxis);
+    EXPECT_COLOUR(canvas, geometry.plot.left - 1, (geometry.plot.top + geometry.plot.bottom) / 2, kColours.axis);
+    EXPECT_COLOUR(canvas, (geometry.plot.left + geometry.plot.right) / 2, geometry.plot.bottom, kColours.axis);
 }
 
 TEST(StatisticsCharts, GapChartOfManyRecordsKeepsEveryColumnsKindsInSight) {
@@ -135,16 +136,16 @@ TEST(StatisticsCharts, GapChartOfManyRecordsKeepsEveryColumnsKindsInSight) {
         Add(records, i % 100 == 50 ? 900 : i % 2 ? 500 : 60, i % 100 == 50 ? EntryKind::Cheat : EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96, kColours);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_GT(records.Count(), static_cast<size_t>(geometry.plot.Width()));
     const size_t cheat = 10050; // one of the Cheat records, far above the Smoke ones
-    EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(900), kCheatColour);
-    EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(940), kChartBackground);
+    EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(900), kColours.cheat);
+    EXPECT_COLOUR(canvas, geometry.X(cheat), geometry.Y(940), kColours.background);
     // The Smoke records of a column span their lowest to their highest gap.
-    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(150), Pale(kSmokeColour));
-    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(480), Pale(kSmokeColour));
-    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(600), kChartBackground);
+    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(150), kColours.smoke);
+    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(480), kColours.smoke);
+    EXPECT_COLOUR(canvas, geometry.X(5000), geometry.Y(600), kColours.background);
 }
 
 TEST(StatisticsCharts, DayChartHasThirtyBarsWithTodayAtTheRight) {
@@ -159,7 +160,7 @@ TEST(StatisticsCharts, DayChartHasThirtyBarsWithTodayAtTheRight) {
     Add(records, 60, EntryKind::Smoke, OnDay(kToday - 30)); // a day too early
     Add(records, 60, EntryKind::Smoke);                      // no date
     Canvas canvas(620, 300);
-    DrawDayChart(canvas.Dc(), kArea, records, kToday, 96);
+    DrawDayChart(canvas.Dc(), kArea, records, kToday, 96, kColours);
     const DayGeometry geometry = DayChartGeometry(canvas.Dc(), kArea, records, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, 4u);
 
@@ -173,16 +174,16 @@ TEST(StatisticsCharts, DayChartHasThirtyBarsWithTodayAtTheRight) {
     for (const auto& b : bars) {
         const PixelBox bar = geometry.Bar(b.index, b.count);
         const int middle = (bar.left + bar.right) / 2;
-        EXPECT_COLOUR(canvas, middle, (bar.top + bar.bottom) / 2, kBarColour) << "bar " << b.index;
-        EXPECT_COLOUR(canvas, middle, bar.top, kBarColour) << "bar " << b.index;
-        EXPECT_COLOUR(canvas, middle, bar.top - 2, kChartBackground) << "bar " << b.index;
+        EXPECT_COLOUR(canvas, middle, (bar.top + bar.bottom) / 2, kColours.bar) << "bar " << b.index;
+        EXPECT_COLOUR(canvas, middle, bar.top, kColours.bar) << "bar " << b.index;
+        EXPECT_COLOUR(canvas, middle, bar.top - 2, kColours.background) << "bar " << b.index;
     }
     EXPECT_GE(geometry.Bar(29, 4).right, geometry.plot.right - 3) << "today ends the chart";
     // A day without a cigarette: an empty outline on the base line, nothing above it.
     const PixelBox empty = geometry.Bar(25, 0);
-    EXPECT_COLOUR(canvas, empty.left, empty.bottom - 2, kBarColour);
-    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, empty.bottom - 2, kChartBackground);
-    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, empty.bottom - 10, kChartBackground);
+    EXPECT_COLOUR(canvas, empty.left, empty.bottom - 2, kColours.bar);
+    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, empty.bottom - 2, kColours.background);
+    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, empty.bottom - 10, kColours.background);
 }
 
 TEST(StatisticsCharts, NothingToShowIsSaidInWordsWithoutAxes) {
@@ -195,25 +196,26 @@ TEST(StatisticsCharts, NothingToShowIsSaidInWordsWithoutAxes) {
         const char* name;
         const HistoryRecords& records;
         bool gapChart;
-    } cases[] = {{"no records, gaps", none, true},
-                 {"no records, days", none, false},
-                 {"no dates, days", undated, false},
-                 {"nothing in 30 days, days", longAgo, false}};
+        ChartPeriod period;
+    } cases[] = {{"no records, gaps", none, true, kAllHistory},
+                 {"no records, days", none, false, kAllHistory},
+                 {"no dates, days", undated, false, kAllHistory},
+                 {"nothing in 30 days, days", longAgo, false, kAllHistory},
+                 {"nothing in 30 days, gaps of the last 30 days", longAgo, true, kLast30Days}};
     for (const auto& c : cases) {
         Canvas canvas(620, 300);
         if (c.gapChart) {
-            DrawGapChart(canvas.Dc(), kArea, c.records, 96);
+            DrawGapChart(canvas.Dc(), kArea, c.records, c.period, kToday, 96, kColours);
         } else {
-            DrawDayChart(canvas.Dc(), kArea, c.records, kToday, 96);
+            DrawDayChart(canvas.Dc(), kArea, c.records, kToday, 96, kColours);
         }
         EXPECT_EQ(canvas.Count(kArea, kUnpainted), 0) << c.name;
-        EXPECT_EQ(canvas.Count(kArea, kChartAxis), 0) << c.name << ": no axes";
-        EXPECT_EQ(canvas.Count(kArea, kBarColour), 0) << c.name << ": no bars";
-        const int text = (kArea.right - kArea.left) * (kArea.bottom - kArea.top) - canvas.Count(kArea, kChartBackground);
+        EXPECT_EQ(canvas.Count(kArea, kColours.bar), 0) << c.name << ": no bars";
+        const int text = (kArea.right - kArea.left) * (kArea.bottom - kArea.top) - canvas.Count(kArea, kColours.background);
         EXPECT_GT(text, 100) << c.name << ": a sentence is written";
-        // The sentence sits in the middle of the area.
+        // The sentence sits in the middle of the area, and nothing else is drawn: no axes.
         const RECT middle = {kArea.left, (kArea.top + kArea.bottom) / 2 - 15, kArea.right, (kArea.top + kArea.bottom) / 2 + 15};
-        EXPECT_EQ(canvas.Count(middle, kChartBackground), (middle.right - middle.left) * (middle.bottom - middle.top) - text)
+        EXPECT_EQ(canvas.Count(middle, kColours.background), (middle.right - middle.left) * (middle.bottom - middle.top) - text)
             << c.name;
     }
 }
@@ -231,8 +233,8 @@ TEST(StatisticsCharts, TinyAreasDrawWithinThemAndLeaveTheDcAsItWas) {
         const HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
         const HGDIOBJ brush = GetCurrentObject(dc, OBJ_BRUSH);
         SetTextColor(dc, RGB(1, 2, 3));
-        DrawGapChart(dc, area, records, 144);
-        DrawDayChart(dc, area, records, kToday, 144);
+        DrawGapChart(dc, area, records, kAllHistory, kToday, 144, kColours);
+        DrawDayChart(dc, area, records, kToday, 144, kColours);
         const RECT painted = {area.left, area.top, area.right > area.left ? area.right : area.left,
                               area.bottom > area.top ? area.bottom : area.top};
         EXPECT_EQ(canvas.PaintedOutside(painted), 0) << area.left << "," << area.top << "," << area.right;
@@ -252,7 +254,7 @@ void ExpectLabelsWhole(const Canvas& canvas, const ChartLabels& labels, const RE
         const RECT& box = labels.boxes[i];
         EXPECT_TRUE(box.left >= area.left && box.top >= area.top && box.right <= area.right && box.bottom <= area.bottom)
             << name << ": label " << i << " at " << box.left << "," << box.top << "," << box.right << "," << box.bottom;
-        EXPECT_GT(canvas.Count(box, kChartText), 0) << name << ": label " << i << " is written";
+        EXPECT_GT(canvas.Count(box, kColours.text), 0) << name << ": label " << i << " is written";
         for (int j = 0; j < i; ++j) {
             const RECT& other = labels.boxes[j];
             const bool apart = box.right <= other.left || other.right <= box.left || box.bottom <= other.top ||
@@ -292,7 +294,7 @@ TEST(StatisticsCharts, AtEachDpiTheTextGrowsAndEveryLabelStaysWholeAndApart) {
             const std::string name = std::to_string(dpi) + " DPI, " + std::to_string(area96.right - area96.left) + " wide";
             Canvas canvas(area.right + 5, area.bottom + 5);
             ChartLabels gap;
-            DrawGapChart(canvas.Dc(), area, records, dpi, &gap);
+            DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, kColours, &gap);
             ExpectLabelsWhole(canvas, gap, area, name + ", gaps");
             // The legend (three kinds, the average, the cut), the scale's three and the two
             // record numbers; at the smallest size the legend's last entries make way.
@@ -303,7 +305,7 @@ TEST(StatisticsCharts, AtEachDpiTheTextGrowsAndEveryLabelStaysWholeAndApart) {
             }
             Canvas days(area.right + 5, area.bottom + 5);
             ChartLabels day;
-            DrawDayChart(days.Dc(), area, records, kToday, dpi, &day);
+            DrawDayChart(days.Dc(), area, records, kToday, dpi, kColours, &day);
             ExpectLabelsWhole(days, day, area, name + ", days");
             EXPECT_GE(day.count, 3 + 3) << name << ": the scale's three and at least three days";
             heights[d][0] = LabelHeight(gap);
@@ -323,17 +325,17 @@ TEST(StatisticsCharts, MarksAndLinesGrowWithTheDpi) {
     for (int dpi : {96, 144}) {
         const RECT area = Scaled(kArea, dpi);
         Canvas canvas(area.right + 5, area.bottom + 5);
-        DrawGapChart(canvas.Dc(), area, records, dpi);
-        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, dpi);
+        DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, kColours);
+        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, kAllHistory, kToday, dpi);
         const int radius = ChartScale{dpi}.Px(3);
         const int x = geometry.X(0);
         const int y = geometry.Y(300);
-        EXPECT_COLOUR(canvas, x, y - radius + 1, kSmokeColour) << dpi;
-        EXPECT_COLOUR(canvas, x, y - radius - 2, kChartBackground) << dpi;
+        EXPECT_COLOUR(canvas, x, y - radius + 1, kColours.smoke) << dpi;
+        EXPECT_COLOUR(canvas, x, y - radius - 2, kColours.background) << dpi;
         // The axis is as wide as a pixel at 96 DPI is on the screen.
         const int axis = ChartScale{dpi}.Px(1);
-        EXPECT_COLOUR(canvas, geometry.plot.left - axis, geometry.Y(150), kChartAxis) << dpi;
-        EXPECT_COLOUR(canvas, geometry.plot.left - axis - 1, geometry.Y(150), kChartBackground) << dpi;
+        EXPECT_COLOUR(canvas, geometry.plot.left - axis, geometry.Y(150), kColours.axis) << dpi;
+        EXPECT_COLOUR(canvas, geometry.plot.left - axis - 1, geometry.Y(150), kColours.background) << dpi;
     }
 }
 
@@ -345,7 +347,7 @@ TEST(StatisticsCharts, ADayWithOneCigaretteStandsAboveTheEmptyDaysMark) {
     Add(records, 60, EntryKind::Smoke, OnDay(kToday - 1));
     const RECT area = {10, 20, 10 + 600, 20 + 80}; // a short plot: one is a tiny share of 80
     Canvas canvas(620, 120);
-    DrawDayChart(canvas.Dc(), area, records, kToday, 96);
+    DrawDayChart(canvas.Dc(), area, records, kToday, 96, kColours);
     const DayGeometry geometry = DayChartGeometry(canvas.Dc(), area, records, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, 80u);
     const PixelBox one = geometry.Bar(28, 1);
@@ -353,8 +355,8 @@ TEST(StatisticsCharts, ADayWithOneCigaretteStandsAboveTheEmptyDaysMark) {
     const int middle = (one.left + one.right) / 2;
     // Above the empty day's outline, the one cigarette's bar; the empty day has nothing there.
     const int above = one.bottom - geometry.emptyMark - 2;
-    EXPECT_COLOUR(canvas, middle, above, kBarColour);
-    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, above, kChartBackground);
+    EXPECT_COLOUR(canvas, middle, above, kColours.bar);
+    EXPECT_COLOUR(canvas, (empty.left + empty.right) / 2, above, kColours.background);
 }
 
 TEST(StatisticsCharts, RecordsDatedAfterTodayShowOnToday) {
@@ -364,15 +366,15 @@ TEST(StatisticsCharts, RecordsDatedAfterTodayShowOnToday) {
     Add(records, 60, EntryKind::Smoke, OnDay(kToday + 1));
     Canvas canvas(620, 300);
     ChartLabels labels;
-    DrawDayChart(canvas.Dc(), kArea, records, kToday, 96, &labels);
+    DrawDayChart(canvas.Dc(), kArea, records, kToday, 96, kColours, &labels);
     const DayGeometry geometry = DayChartGeometry(canvas.Dc(), kArea, records, kToday, 96);
-    EXPECT_GT(canvas.Count(kArea, kChartAxis), 0) << "a chart, not the sentence of an empty month";
+    EXPECT_GT(canvas.Count(kArea, kColours.axis), 0) << "a chart, not the sentence of an empty month";
     const PixelBox today = geometry.Bar(kChartDays - 1, 2);
     EXPECT_EQ(today.top, geometry.plot.top) << "both on today, the scale's top";
-    EXPECT_COLOUR(canvas, (today.left + today.right) / 2, today.top + 1, kBarColour);
+    EXPECT_COLOUR(canvas, (today.left + today.right) / 2, today.top + 1, kColours.bar);
 }
 
-TEST(StatisticsCharts, AnAverageAboveTheTopRunsAlongItInTheCutColour) {
+TEST(StatisticsCharts, AnAverageAboveTheTopRunsAlongItInDashesOfTheCutColour) {
     // A break of two months: the mean of the last 20 stays above a day for the 20 records that
     // follow it, then comes back down.
     HistoryRecords records;
@@ -384,16 +386,244 @@ TEST(StatisticsCharts, AnAverageAboveTheTopRunsAlongItInTheCutColour) {
         Add(records, 30, EntryKind::Smoke);
     }
     Canvas canvas(620, 300);
-    DrawGapChart(canvas.Dc(), kArea, records, 96);
-    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, 96);
+    DrawGapChart(canvas.Dc(), kArea, records, kAllHistory, kToday, 96, kColours);
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), kArea, records, kAllHistory, kToday, 96);
     ASSERT_EQ(geometry.scaleTop, kGapCutMinutes);
-    // Off the plot: on its top row, in the cut's colour.
-    for (size_t index : {size_t{8}, size_t{15}, size_t{22}}) {
-        EXPECT_TRUE(NearRow(canvas, geometry.X(index), geometry.plot.top, kCutColour)) << index;
-        EXPECT_FALSE(NearRow(canvas, geometry.X(index), geometry.plot.top, kAverageColour)) << index;
+    // Off the plot, from the seventh record to the twenty-fourth: on its top row, in dashes of
+    // the cut's colour, not in the average's line.
+    int dashed = 0;
+    int between = 0;
+    for (int x = geometry.X(7); x < geometry.X(24); ++x) {
+        EXPECT_FALSE(NearRow(canvas, x, geometry.plot.top, kColours.average)) << x;
+        if (NearRow(canvas, x, geometry.plot.top, kColours.cut)) {
+            ++dashed;
+        } else {
+            ++between;
+        }
     }
+    EXPECT_GT(dashed, 40);
+    EXPECT_GT(between, 40) << "dashes, not a line that differs only in colour";
     // Back on the plot after the twentieth record: in the average's own colour, where it is.
     const size_t back = 35;
-    EXPECT_TRUE(NearRow(canvas, geometry.X(back), geometry.Y(30), kAverageColour));
-    EXPECT_FALSE(NearRow(canvas, geometry.X(back), geometry.plot.top, kCutColour));
+    EXPECT_TRUE(NearRow(canvas, geometry.X(back), geometry.Y(30), kColours.average));
+    EXPECT_FALSE(NearRow(canvas, geometry.X(back), geometry.plot.top, kColours.cut));
+}
+
+namespace {
+
+// Schemes of every kind: Windows' default, a black window without high contrast, and the
+// black high-contrast scheme.
+const struct {
+    const char* name;
+    SystemColours system;
+} kSchemes[] = {
+    {"default", kDefaultSystemColours},
+    {"black window", {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), false}},
+    {"high contrast black",
+     {RGB(0, 0, 0), RGB(255, 255, 255), RGB(26, 235, 255), RGB(255, 255, 0), RGB(63, 242, 63), true}},
+};
+
+bool InsideAny(const ChartLabels& labels, int x, int y) {
+    for (int i = 0; i < labels.count; ++i) {
+        const RECT& box = labels.boxes[i];
+        if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The pixels of the area, labels aside, that are none of the chart's colours.
+int Strangers(const Canvas& canvas, const RECT& area, const ChartLabels& labels, const ChartColours& c) {
+    const COLORREF known[] = {c.background, c.text, c.axis, c.grid, c.smoke, c.cheat, c.bulk, c.average, c.cut, c.bar};
+    int strangers = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (InsideAny(labels, x, y)) {
+                continue;
+            }
+            const COLORREF pixel = canvas.At(x, y);
+            bool found = false;
+            for (COLORREF colour : known) {
+                found = found || pixel == colour;
+            }
+            strangers += !found;
+        }
+    }
+    return strangers;
+}
+
+// Which pixels of the square of `half` pixels around (x, y) are not the background.
+std::string Shape(const Canvas& canvas, int x, int y, int half, COLORREF background) {
+    std::string shape;
+    for (int dy = -half; dy <= half; ++dy) {
+        for (int dx = -half; dx <= half; ++dx) {
+            shape += canvas.At(x + dx, y + dy) == background ? '.' : '#';
+        }
+        shape += '\n';
+    }
+    return shape;
+}
+
+} // namespace
+
+TEST(StatisticsCharts, InEverySchemeTheChartsDrawOnlyInItsColours) {
+    HistoryRecords records;
+    for (int i = 0; i < 60; ++i) {
+        Add(records, i == 40 ? 3000 : 30 + i * 7, i % 5 == 0 ? EntryKind::Cheat : i % 7 == 0 ? EntryKind::Bulk : EntryKind::Smoke,
+            OnDay(kToday - i / 2));
+    }
+    HistoryRecords many; // more records than columns: spans, not marks
+    for (int i = 0; i < 5000; ++i) {
+        Add(many, i % 2 ? 500 : 60, i % 9 == 0 ? EntryKind::Cheat : i % 13 == 0 ? EntryKind::Bulk : EntryKind::Smoke);
+    }
+    for (const auto& scheme : kSchemes) {
+        const ChartColours colours = MakeChartColours(scheme.system);
+        for (const HistoryRecords* history : {&records, &many}) {
+            Canvas gaps(620, 300);
+            ChartLabels gapLabels;
+            DrawGapChart(gaps.Dc(), kArea, *history, kAllHistory, kToday, 96, colours, &gapLabels);
+            EXPECT_EQ(Strangers(gaps, kArea, gapLabels, colours), 0) << scheme.name << ", gaps of " << history->Count();
+            EXPECT_GT(gaps.Count(kArea, colours.background), 10000) << scheme.name;
+        }
+        Canvas days(620, 300);
+        ChartLabels dayLabels;
+        DrawDayChart(days.Dc(), kArea, records, kToday, 96, colours, &dayLabels);
+        EXPECT_EQ(Strangers(days, kArea, dayLabels, colours), 0) << scheme.name << ", days";
+        EXPECT_GT(days.Count(kArea, colours.bar), 1000) << scheme.name;
+    }
+}
+
+TEST(StatisticsCharts, TheKindsDifferInShapeWhereTheyShareOneColour) {
+    // A high-contrast scheme whose other colours vanish into the window: every kind in white.
+    const ChartColours flat = MakeChartColours({RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), true});
+    ASSERT_EQ(flat.smoke, flat.cheat);
+    ASSERT_EQ(flat.cheat, flat.bulk);
+    // One mark of each kind far above the average's line and the grid.
+    HistoryRecords records;
+    for (int i = 0; i < 20; ++i) {
+        Add(records, 30, EntryKind::Smoke);
+    }
+    Add(records, 1000, EntryKind::Smoke);
+    Add(records, 1000, EntryKind::Cheat);
+    Add(records, 1000, EntryKind::Bulk);
+    for (int dpi : {96, 144}) {
+        const RECT area = Scaled(kArea, dpi);
+        Canvas canvas(area.right + 5, area.bottom + 5);
+        DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, dpi, flat);
+        const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, kAllHistory, kToday, dpi);
+        const int half = ChartScale{dpi}.Px(5);
+        const std::string smoke = Shape(canvas, geometry.X(20), geometry.Y(1000), half, flat.background);
+        const std::string cheat = Shape(canvas, geometry.X(21), geometry.Y(1000), half, flat.background);
+        const std::string bulk = Shape(canvas, geometry.X(22), geometry.Y(1000), half, flat.background);
+        EXPECT_NE(smoke, cheat) << dpi << " DPI:\n" << smoke << cheat;
+        EXPECT_NE(cheat, bulk) << dpi << " DPI:\n" << cheat << bulk;
+        EXPECT_NE(smoke, bulk) << dpi << " DPI:\n" << smoke << bulk;
+    }
+}
+
+namespace {
+
+// A year of history ending today, with a typical gap known for each day: every gap within a
+// day is that day's, from 60 minutes a year ago growing to 105 today on weekdays, and 150 at
+// weekends. The days run from 07:00 to 23:00; the first cigarette of each follows the night.
+struct YearOfHistory {
+    static constexpr int kDays = 365;
+    HistoryRecords records;
+    YearOfHistory() {
+        int32_t last = (kToday - kDays) * 1440 + 23 * 60;
+        for (int k = 0; k < kDays; ++k) {
+            const int32_t day = kToday - kDays + 1 + k;
+            const int32_t gap = Typical(k);
+            for (int32_t minute = 7 * 60; minute <= 23 * 60; minute += gap) {
+                const int32_t at = day * 1440 + minute;
+                Add(records, at - last, EntryKind::Smoke, {at, 60});
+                last = at;
+            }
+        }
+    }
+    // The typical gap of day k, 0 the first of the year.
+    static int32_t Typical(int k) {
+        const int32_t day = kToday - kDays + 1 + k;
+        const int weekday = ((day + 4) % 7 + 7) % 7; // 0 Sunday
+        return weekday == 0 || weekday == 6 ? 150 : 60 + k / 8;
+    }
+    // Its average of the last 7 days.
+    static double Average(int k) {
+        double sum = 0;
+        int count = 0;
+        for (int j = k - 6; j <= k; ++j) {
+            if (j >= 0) {
+                sum += Typical(j);
+                ++count;
+            }
+        }
+        return sum / count;
+    }
+};
+
+} // namespace
+
+// A year of history in every period at 96 and 144 DPI: the last 30 days one by one, longer
+// periods as the typical gap of each day with the average of the last 7; in the smallest
+// window's chart the year no longer fits day by day, and shows by week.
+TEST(StatisticsCharts, AYearOfHistoryReadsDayByDayWithItsAverage) {
+    const YearOfHistory year;
+    struct Case {
+        ChartPeriod period;
+        RECT area96;
+        GapChartMode mode;
+        size_t points; // records, days or weeks
+    };
+    const RECT window = {5, 5, 5 + 430, 5 + 155};
+    const RECT smallest = {5, 5, 5 + 255, 5 + 100};
+    const Case cases[] = {
+        {kLast30Days, window, GapChartMode::kRecords, 0},
+        {kLast90Days, window, GapChartMode::kDays, 90},
+        {kLastYear, window, GapChartMode::kDays, 365},
+        {kAllHistory, window, GapChartMode::kDays, 365},
+        {kAllHistory, smallest, GapChartMode::kWeeks, 53},
+    };
+    for (const Case& c : cases) {
+        for (int dpi : {96, 144}) {
+            const std::string name = std::string(PeriodName(c.period)) + " at " + std::to_string(dpi) + " DPI, " +
+                                     std::to_string(c.area96.right - c.area96.left) + " wide";
+            SCOPED_TRACE(name);
+            const RECT area = Scaled(c.area96, dpi);
+            Canvas canvas(area.right + 5, area.bottom + 5);
+            ChartLabels labels;
+            DrawGapChart(canvas.Dc(), area, year.records, c.period, kToday, dpi, kColours, &labels);
+            GapChartMode mode;
+            const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, year.records, c.period, kToday, dpi, &mode);
+            ASSERT_EQ(mode, c.mode);
+            // The columns that the drawing reports make the same choice, for the words that say
+            // what it shows.
+            EXPECT_EQ(GapSeries(year.records, c.period, kToday, labels.columns).Mode(), c.mode);
+            ExpectLabelsWhole(canvas, labels, area, name);
+            EXPECT_EQ(canvas.Count(area, kUnpainted), 0);
+            if (mode == GapChartMode::kRecords) {
+                EXPECT_LE(geometry.count, static_cast<size_t>(geometry.plot.Width()));
+                EXPECT_GT(geometry.count, 200u) << "the records of the last 30 days";
+                continue;
+            }
+            EXPECT_EQ(geometry.count, c.points);
+            if (mode == GapChartMode::kWeeks) {
+                // A week's median is that of its weekdays, which hold most of its gaps.
+                EXPECT_EQ(geometry.scaleTop, 120);
+                EXPECT_GE(labels.count, 3 + 1 + 2) << "the scale's three, the legend's first, the first day and today";
+                continue;
+            }
+            EXPECT_EQ(geometry.scaleTop, 180) << "over the highest typical gap, 150";
+            EXPECT_GE(labels.count, 3 + 2 + 2) << "the scale's three, the legend's two, the first day and today";
+            // A weekday, a weekend day and today, each at its typical gap, with the average of
+            // the last 7 days between them; nothing above the weekends.
+            for (size_t i : {geometry.count - 12, geometry.count - 11, geometry.count - 4, geometry.count - 1}) {
+                const int k = static_cast<int>(YearOfHistory::kDays - geometry.count + i);
+                const int x = geometry.X(i);
+                EXPECT_TRUE(NearRow(canvas, x, geometry.Y(YearOfHistory::Typical(k)), kColours.smoke)) << "day " << k;
+                EXPECT_TRUE(NearRow(canvas, x, geometry.Y(YearOfHistory::Average(k)), kColours.average)) << "day " << k;
+                EXPECT_COLOUR(canvas, x, geometry.Y(170), kColours.background) << "day " << k;
+            }
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The Statistics window through the real main window: opened from its menu, following the
 // history, closing, and resizing.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "res/resource.h"
 #include "shell/Dpi.h"
 #include "shell/LocalClock.h"
+#include "stats/ChartSummary.h"
 #include "stats/Statistics.h"
 #include "stats/StatisticsCharts.h"
 #include "stats/StatisticsWindow.h"
@@ -28,14 +30,18 @@ struct Drawing {
     SIZE bitmap;     // the size of the bitmap drawn into
     RECT area;
     size_t records;
-    int32_t today;   // the day chart's
+    int32_t today;
+    COLORREF background; // of the colours it was given
+    ChartPeriod period;  // the gap chart's
 };
 std::vector<Drawing> g_drawings;
 
 COLORREF ColourFor(size_t records) { return RGB(200, static_cast<BYTE>(records * 20), 40); }
 
-void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int32_t today = 0) {
-    Drawing drawing = {gap, GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count(), today};
+void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, const ChartColours& colours,
+          int32_t today, ChartPeriod period = kAllHistory) {
+    Drawing drawing = {gap,   GetObjectType(dc) == OBJ_MEMDC, {}, area, records.Count(), today, colours.background,
+                       period};
     BITMAP bitmap = {};
     if (GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof bitmap, &bitmap)) {
         drawing.bitmap = {bitmap.bmWidth, bitmap.bmHeight};
@@ -48,11 +54,13 @@ void Draw(bool gap, HDC dc, const RECT& area, const HistoryRecords& records, int
 
 } // namespace
 
-void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, int, ChartLabels*) {
-    Draw(true, dc, area, records);
+void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, ChartPeriod period, int32_t today, int,
+                  const ChartColours& colours, ChartLabels*) {
+    Draw(true, dc, area, records, colours, today, period);
 }
-void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int, ChartLabels*) {
-    Draw(false, dc, area, records, today);
+void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32_t today, int,
+                  const ChartColours& colours, ChartLabels*) {
+    Draw(false, dc, area, records, colours, today);
 }
 
 namespace {
@@ -83,6 +91,28 @@ std::vector<RECT> Places(HWND stats) {
     return places;
 }
 
+// The name of a window's client object as oleacc gives it to a screen reader.
+std::string AccessibleName(HWND window) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
+        return "(no accessible object)";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text = "(no name)";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
+        char narrow[1024] = {};
+        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
+        text = narrow;
+        SysFreeString(name);
+    }
+    accessible->Release();
+    return text;
+}
+
 BOOL CALLBACK CountStatisticsWindows(HWND window, LPARAM count) {
     *reinterpret_cast<int*>(count) += GetDlgItem(window, IDC_GAP_CHART) != nullptr;
     return TRUE;
@@ -111,9 +141,22 @@ protected:
     }
     // Runs the paints that are due, as the message loop would.
     static void Paint(HWND stats) { RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
-    static std::string ExpectedFigures() {
+    // What a screen reader reads for each chart (through oleacc, as it would) is the chart's
+    // title and what it shows of the history now; the gap chart's heading names its unit.
+    static void ExpectNamedForAScreenReader(HWND stats) {
+        const StatisticsView& view = g_app.statistics;
+        const GapSeries series(g_app.history, view.period, view.today, view.gapColumns);
+        char summary[512];
+        SummariseGapChart(g_app.history, series, view.period, view.today, summary, sizeof summary);
+        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_GAP_CHART)), summary);
+        SummariseDayChart(g_app.history, view.today, summary, sizeof summary);
+        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_DAY_CHART)), summary);
+        EXPECT_EQ(qt::ControlText(stats, IDC_GAP_TITLE), GapChartTitle(g_app.history, series));
+    }
+    std::string ExpectedFigures() const {
         char text[1024];
-        FormatFigures(g_app.history, LocalDay(CurrentRecordTime()), text, sizeof text);
+        FormatFigures(g_app.history, LocalDay(CurrentRecordTime()), atoi(qt::ControlText(window, IDC_INTERVAL).c_str()),
+                      g_app.intervalCeiling, text, sizeof text);
         return text;
     }
     // Both charts were drawn since the last look, whole, off the screen into a bitmap of their
@@ -142,7 +185,7 @@ protected:
         }
         g_drawings.clear();
     }
-    std::string DataFile() const { return std::string(g_app.documentsPath) + "\\[velloran]QuellarData\\Quellar.dta"; }
+    std::string DataFile() const { return qt::DocumentsPath() + "\\[velloran]QuellarData\\Quellar.dta"; }
 };
 
 TEST(StatisticsTemplate, AsItsTableGivesIt) {
@@ -152,15 +195,18 @@ TEST(StatisticsTemplate, AsItsTableGivesIt) {
     constexpr DWORD kChart = WS_TABSTOP | WS_DISABLED;
     constexpr DWORD kStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
                              WS_MAXIMIZEBOX | WS_CLIPCHILDREN | DS_3DLOOK;
+    constexpr DWORD kList = CBS_DROPDOWNLIST | CBS_SIMPLE | WS_TABSTOP | WS_DISABLED;
     const qt::DialogLayout statistics = {
-        300, 270, kStyle | DS_MODALFRAME | DS_CENTER, kStyle,
+        300, 294, kStyle | DS_MODALFRAME | DS_CENTER, kStyle,
         {
-            {"Static", -1, {7, 7, 286, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
-            {"QuellarChart", IDC_GAP_CHART, {7, 17, 286, 96}, kChart, 0, "", true},
+            {"Static", IDC_GAP_TITLE, {7, 7, 180, 8}, kStatic, SS_LEFT, "Gaps between cigarettes [minutes]"},
+            {"Static", -1, {189, 7, 38, 8}, kStatic, SS_RIGHT, "&Period:"},
+            {"ComboBox", IDC_GAP_PERIOD, {229, 5, 64, 70}, kList, CBS_DROPDOWNLIST | WS_TABSTOP, ""},
+            {"QuellarChart", IDC_GAP_CHART, {7, 20, 286, 93}, kChart, WS_TABSTOP, "", true},
             {"Static", -1, {7, 119, 286, 8}, kStatic, SS_LEFT, "Cigarettes per day [last 30 days]"},
-            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, 0, "", true},
-            {"Static", IDC_FIGURES, {7, 207, 229, 56}, kStatic, SS_LEFT | SS_NOPREFIX, ""},
-            {"Button", IDOK, {243, 249, 50, 14}, BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON | WS_TABSTOP,
+            {"QuellarChart", IDC_DAY_CHART, {7, 129, 286, 72}, kChart, WS_TABSTOP, "", true},
+            {"Static", IDC_FIGURES, {7, 207, 229, 80}, kStatic, SS_LEFT | SS_NOPREFIX, ""},
+            {"Button", IDOK, {243, 273, 50, 14}, BS_TYPEMASK | WS_TABSTOP | WS_DISABLED, BS_DEFPUSHBUTTON | WS_TABSTOP,
              "OK"},
         }};
     HWND dialog =
@@ -196,7 +242,9 @@ TEST_F(StatisticsTest, OpensFromTheMenuAsOneModelessWindowOverTheMainWindow) {
     EXPECT_EQ(open, 1);
 }
 
-TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
+// The figures follow each change of the history, and of the interval box, from which the
+// forecast starts: a press changes both, a Bulk Smoke batch only the history.
+TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryAndTheIntervalOncePerChange) {
     HWND stats = Open();
     ASSERT_NE(stats, nullptr);
     HWND figures = GetDlgItem(stats, IDC_FIGURES);
@@ -209,16 +257,14 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
         const char* name;
         std::function<void()> act;
         size_t records;
+        int writes;   // of the figures
+        bool history; // a change of the history, which the charts follow too
     };
     const Step steps[] = {
-        {"Smoke!",
-         [&] {
-             qt::SetControlText(window, IDC_INTERVAL, "1");
-             qt::Tick(window, 2);
-             qt::Press(window, IDC_SMOKE);
-         },
-         1},
-        {"Cheat", [&] { qt::Press(window, IDC_CHEAT); }, 2},
+        {"an interval typed", [&] { qt::SetControlText(window, IDC_INTERVAL, "1"); }, 0, 1, false},
+        {"the wait ends, the counter written into the box", [&] { qt::Tick(window, 2); }, 0, 1, false},
+        {"Smoke!: the record, then the new interval", [&] { qt::Press(window, IDC_SMOKE); }, 1, 2, true},
+        {"Cheat: the record, then the new interval", [&] { qt::Press(window, IDC_CHEAT); }, 2, 2, true},
         {"Bulk Smoke of three",
          [&] {
              qt::BoxScript boxes;
@@ -228,29 +274,34 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
              });
              qt::Command(window, ID_BULK_SMOKE);
          },
-         5},
+         5, 1, true},
         {"Clear History",
          [&] {
              qt::BoxScript boxes(ThreeYes("Clear History?"));
              qt::Command(window, ID_CLEAR_HISTORY);
          },
-         0},
+         0, 1, true},
         {"the load of four records",
          [&] {
              ASSERT_TRUE(qt::WriteFileBytes(DataFile(), "60\r\nS\r\n70\r\nC\r\n80\r\nB\r\n90\r\nS\r\n"));
              LoadHistory(window);
          },
-         4},
+         4, 1, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         g_textsSet = 0;
         step.act();
         ASSERT_EQ(g_app.history.Count(), step.records);
-        EXPECT_EQ(g_textsSet, 1) << "the figures are written once per change, however many records it makes";
+        EXPECT_EQ(g_textsSet, step.writes) << "the figures are written once per change, however many records it makes";
         EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
+        ExpectNamedForAScreenReader(stats);
         Paint(stats);
-        ExpectChartsDrawn(stats, step.records);
+        if (step.history) {
+            ExpectChartsDrawn(stats, step.records);
+        } else {
+            EXPECT_TRUE(g_drawings.empty()) << "the interval's changes leave the charts as they were";
+        }
     }
     SetWindowLongPtrA(figures, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_staticProc));
 
@@ -259,6 +310,36 @@ TEST_F(StatisticsTest, FollowsEveryChangeOfTheHistoryOncePerChange) {
     AddHistoryEntry(window, EntryKind::Smoke, 5, false);
     ClearHistoryList(window);
     EXPECT_TRUE(g_drawings.empty());
+}
+
+TEST_F(StatisticsTest, RepaintsTheChartsInTheSystemsColoursWhenTheyChange) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    Paint(stats);
+    const auto drawnOnBlack = [] {
+        int charts = 0;
+        for (const Drawing& d : g_drawings) {
+            charts += d.background == RGB(0, 0, 0);
+        }
+        return charts;
+    };
+    // A black window colour, as a dark scheme sets it.
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF black[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    ASSERT_TRUE(SetSysColors(2, elements, black));
+    g_drawings.clear();
+    Paint(stats);
+    EXPECT_EQ(drawnOnBlack(), 0) << "nothing repainted before the system says so";
+    // The system's word that colours or high contrast changed: both charts repaint in the
+    // colours of now.
+    for (UINT message : {UINT{WM_SYSCOLORCHANGE}, UINT{WM_SETTINGCHANGE}}) {
+        g_drawings.clear();
+        SendMessageA(stats, message, message == WM_SETTINGCHANGE ? SPI_SETHIGHCONTRAST : 0, 0);
+        Paint(stats);
+        EXPECT_EQ(drawnOnBlack(), 2) << message;
+    }
+    ASSERT_TRUE(SetSysColors(2, elements, before));
 }
 
 // Left open over midnight, the window moves on to the new day at the next minute, and not
@@ -286,6 +367,73 @@ TEST_F(StatisticsTest, MovesOnToTheNextDayAtTheFirstMinuteAfterMidnight) {
         EXPECT_EQ(g_drawings.back().today, day + 1);
         EXPECT_EQ(qt::ControlText(stats, IDC_FIGURES), ExpectedFigures());
     }
+}
+
+// The period list: reached by Tab and by the access key of the label right before it (which
+// names it for a screen reader), changed by the arrow keys; the gap chart follows at once, and
+// the period stays chosen while the program runs.
+TEST_F(StatisticsTest, ThePeriodIsChosenFromTheKeyboardAndKeptWhileTheProgramRuns) {
+    HWND stats = Open();
+    ASSERT_NE(stats, nullptr);
+    HWND list = GetDlgItem(stats, IDC_GAP_PERIOD);
+    HWND ok = GetDlgItem(stats, IDOK);
+    std::vector<std::string> items;
+    for (LRESULT i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+        char text[64] = {};
+        SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Last 30 days", "Last 90 days", "Last year", "All"}));
+    EXPECT_EQ(qt::Text(list), "All") << "the whole history at first";
+    EXPECT_EQ(qt::Text(GetWindow(list, GW_HWNDPREV)), "&Period:");
+    EXPECT_EQ(GetNextDlgTabItem(stats, ok, FALSE), list);
+    // After the list each chart, where a screen reader reads what it shows, and then OK.
+    HWND gaps = GetDlgItem(stats, IDC_GAP_CHART);
+    HWND days = GetDlgItem(stats, IDC_DAY_CHART);
+    EXPECT_EQ(GetNextDlgTabItem(stats, list, FALSE), gaps);
+    EXPECT_EQ(GetNextDlgTabItem(stats, gaps, FALSE), days);
+    EXPECT_EQ(GetNextDlgTabItem(stats, days, FALSE), ok);
+
+    // Keys as the message loop hands them to the window: the dialog manager's, else the
+    // control's own.
+    auto key = [](HWND to, UINT message, WPARAM code, LPARAM flags) {
+        MSG msg = {to, message, code, flags, 0, {}};
+        if (!IsStatisticsMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    };
+    SetFocus(ok);
+    key(ok, WM_SYSCHAR, 'p', 1 << 29); // Alt+P
+    EXPECT_EQ(GetFocus(), list);
+    Paint(stats);
+    g_drawings.clear();
+    const struct {
+        WORD key;
+        ChartPeriod period;
+    } presses[] = {{VK_UP, kLastYear}, {VK_UP, kLast90Days}, {VK_HOME, kLast30Days}, {VK_DOWN, kLast90Days},
+                   {VK_END, kAllHistory}, {VK_UP, kLastYear}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(PeriodName(press.period));
+        key(list, WM_KEYDOWN, press.key, 1);
+        EXPECT_EQ(g_app.statistics.period, press.period);
+        EXPECT_EQ(qt::Text(list), PeriodName(press.period));
+        ExpectNamedForAScreenReader(stats); // the gap chart's words name the period too
+        Paint(stats);
+        ASSERT_EQ(g_drawings.size(), 1u) << "the gap chart alone is drawn again";
+        EXPECT_TRUE(g_drawings[0].gap);
+        EXPECT_EQ(g_drawings[0].period, press.period);
+        g_drawings.clear();
+    }
+
+    DestroyWindow(stats);
+    stats = Open();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(qt::ControlText(stats, IDC_GAP_PERIOD), "Last year");
+    Paint(stats);
+    ASSERT_FALSE(g_drawings.empty());
+    EXPECT_EQ(g_drawings[0].period, kLastYear);
+    g_app.statistics.period = kAllHistory;
 }
 
 TEST_F(StatisticsTest, ClosesByItsButtonsAndKeysAndWithTheMainWindow) {
@@ -326,10 +474,13 @@ TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) 
     // What the template gives: the distances of the controls from the bottom right corner.
     const RECT templateClient = ClientRectOf(stats);
     const std::vector<RECT> templatePlaces = Places(stats);
-    ASSERT_EQ(templatePlaces.size(), 6u);
+    // In template order: the gap chart's heading, the period's label and list, the gap chart, the
+    // day chart's heading, the day chart, the figures and OK.
+    enum { kGapHeading, kPeriodLabel, kPeriodList, kGapChart, kDayHeading, kDayChart, kFigures, kOk, kControls };
+    ASSERT_EQ(templatePlaces.size(), size_t{kControls});
     auto fromRight = [](const RECT& client, const RECT& r) { return client.right - r.right; };
     auto fromBottom = [](const RECT& client, const RECT& r) { return client.bottom - r.bottom; };
-    const RECT& templateOk = templatePlaces[5];
+    const RECT& templateOk = templatePlaces[kOk];
 
     // The controls keep their distances from the edges and from each other, the figures and
     // OK keep their size, and the two charts share the rest.
@@ -337,22 +488,33 @@ TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) 
         SCOPED_TRACE(when);
         const RECT client = ClientRectOf(stats);
         const std::vector<RECT> p = Places(stats);
-        ASSERT_EQ(p.size(), 6u);
-        for (int i : {0, 1, 2, 3, 4}) {
+        ASSERT_EQ(p.size(), size_t{kControls});
+        const int column[] = {kGapHeading, kGapChart, kDayHeading, kDayChart, kFigures};
+        for (int i : column) {
             EXPECT_EQ(p[i].left, templatePlaces[i].left) << "control " << i + 1;
             EXPECT_EQ(fromRight(client, p[i]), fromRight(templateClient, templatePlaces[i])) << "control " << i + 1;
         }
-        for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(p[i + 1].top - p[i].bottom, templatePlaces[i + 1].top - templatePlaces[i].bottom)
-                << "between controls " << i + 1 << " and " << i + 2;
+        for (int i = 0; i + 1 < 5; ++i) {
+            const int above = column[i];
+            const int below = column[i + 1];
+            EXPECT_EQ(p[below].top - p[above].bottom, templatePlaces[below].top - templatePlaces[above].bottom)
+                << "between controls " << above + 1 << " and " << below + 1;
         }
-        EXPECT_GT(p[1].bottom - p[1].top, 0) << "gap chart";
-        EXPECT_GT(p[3].bottom - p[3].top, 0) << "day chart";
-        EXPECT_EQ(p[4].bottom - p[4].top, templatePlaces[4].bottom - templatePlaces[4].top) << "figures";
-        EXPECT_EQ(fromBottom(client, p[4]), fromBottom(templateClient, templatePlaces[4])) << "figures";
-        EXPECT_EQ(fromRight(client, p[5]), fromRight(templateClient, templateOk)) << "OK";
-        EXPECT_EQ(fromBottom(client, p[5]), fromBottom(templateClient, templateOk)) << "OK";
-        EXPECT_LE(p[4].right, p[5].left) << "the figures run into OK";
+        // The period's label and list keep to the right end of the gap chart's heading.
+        for (int i : {kPeriodLabel, kPeriodList}) {
+            EXPECT_EQ(p[i].right - p[i].left, templatePlaces[i].right - templatePlaces[i].left) << "control " << i + 1;
+            EXPECT_EQ(fromRight(client, p[i]), fromRight(templateClient, templatePlaces[i])) << "control " << i + 1;
+            EXPECT_EQ(p[i].top, templatePlaces[i].top) << "control " << i + 1;
+        }
+        EXPECT_LE(p[kGapHeading].right, p[kPeriodLabel].left);
+        EXPECT_GT(p[kGapChart].bottom - p[kGapChart].top, 0) << "gap chart";
+        EXPECT_GT(p[kDayChart].bottom - p[kDayChart].top, 0) << "day chart";
+        EXPECT_EQ(p[kFigures].bottom - p[kFigures].top, templatePlaces[kFigures].bottom - templatePlaces[kFigures].top)
+            << "figures";
+        EXPECT_EQ(fromBottom(client, p[kFigures]), fromBottom(templateClient, templatePlaces[kFigures])) << "figures";
+        EXPECT_EQ(fromRight(client, p[kOk]), fromRight(templateClient, templateOk)) << "OK";
+        EXPECT_EQ(fromBottom(client, p[kOk]), fromBottom(templateClient, templateOk)) << "OK";
+        EXPECT_LE(p[kFigures].right, p[kOk].left) << "the figures run into OK";
         Paint(stats);
         ExpectChartsDrawn(stats, 0);
     };
@@ -378,7 +540,7 @@ TEST_F(StatisticsTest, ResizesDownToItsSmallestSizeAndUpWithTheChartsFollowing) 
     expectSound("enlarged");
     const std::vector<RECT> large = Places(stats);
     // The gap chart takes the larger share of the height.
-    EXPECT_GT(large[1].bottom - large[1].top, large[3].bottom - large[3].top);
+    EXPECT_GT(large[kGapChart].bottom - large[kGapChart].top, large[kDayChart].bottom - large[kDayChart].top);
 
     ShowWindow(stats, SW_MAXIMIZE);
     expectSound("maximized");
@@ -457,19 +619,19 @@ TEST_F(StatisticsTest, OpensInsideTheWorkAreaWithTheFiguresWholeAtTheScreensDpi)
     EXPECT_LE(frame.bottom, work.bottom);
     const RECT client = ClientRectOf(stats);
     const std::vector<RECT> p = Places(stats);
-    ASSERT_EQ(p.size(), 6u);
+    ASSERT_EQ(p.size(), 8u);
     for (size_t i = 0; i < p.size(); ++i) {
         EXPECT_TRUE(p[i].left >= 0 && p[i].top >= 0 && p[i].right <= client.right && p[i].bottom <= client.bottom)
             << "control " << i + 1 << " inside the window";
     }
     // The charts give up their height before the figures do.
-    RECT figures = {0, 0, 229, 56};
+    RECT figures = {0, 0, 229, 80};
     MapDialogRect(stats, &figures);
-    EXPECT_EQ(p[4].bottom - p[4].top, figures.bottom) << "the figures keep their height";
-    EXPECT_GT(p[1].bottom - p[1].top, 0);
-    EXPECT_GT(p[3].bottom - p[3].top, 0);
+    EXPECT_EQ(p[6].bottom - p[6].top, figures.bottom) << "the figures keep their height";
+    EXPECT_GT(p[3].bottom - p[3].top, 0) << "gap chart";
+    EXPECT_GT(p[5].bottom - p[5].top, 0) << "day chart";
     if (getenv("QUELLAR_TEST_DPI")) {
-        RECT natural = {0, 0, 300, 270};
+        RECT natural = {0, 0, 300, 294};
         MapDialogRect(stats, &natural);
         AdjustWindowRectEx(&natural, static_cast<DWORD>(GetWindowLongA(stats, GWL_STYLE)), FALSE,
                            static_cast<DWORD>(GetWindowLongA(stats, GWL_EXSTYLE)));
@@ -492,11 +654,11 @@ TEST_F(StatisticsTest, FollowsAMoveToAMonitorOfAnotherDpi) {
     SendMessageA(stats, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi * 3 / 2, dpi * 3 / 2), reinterpret_cast<LPARAM>(&frame));
     const std::vector<RECT> grown = Places(stats);
     ASSERT_EQ(grown.size(), before.size());
-    EXPECT_NEAR(grown[1].left, before[1].left * 3 / 2, 1) << "the margin grows with the scale";
+    EXPECT_NEAR(grown[3].left, before[3].left * 3 / 2, 1) << "the margin grows with the scale";
     EXPECT_NEAR(grown[0].top, before[0].top * 3 / 2, 1);
     const RECT client = ClientRectOf(stats);
-    EXPECT_LE(grown[5].right, client.right) << "OK stays inside";
-    EXPECT_NEAR(grown[5].bottom - grown[5].top, (before[5].bottom - before[5].top) * 3 / 2, 1) << "OK grows";
+    EXPECT_LE(grown[7].right, client.right) << "OK stays inside";
+    EXPECT_NEAR(grown[7].bottom - grown[7].top, (before[7].bottom - before[7].top) * 3 / 2, 1) << "OK grows";
     RECT now = {};
     GetWindowRect(stats, &now);
     EXPECT_GE(now.left, work.left);

@@ -1,11 +1,13 @@
-// Which commands start and stop the minute timer. This exe links a recording stand-in in
-// place of the real timer, so every call shows, and ticks come only from the test.
+// Which commands start and stop the minute timer, and with what period. This exe links a
+// recording stand-in in place of the real timer, so every call shows, and ticks come only from
+// the test, at the clock's times that the test sets.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FixedClock.h"
 #include "Harness.h"
 #include "app/AppState.h"
 #include "res/resource.h"
@@ -22,8 +24,9 @@ std::vector<Call> g_calls;
 
 } // namespace
 
-bool StartMinuteTimer(HWND window, UINT /*periodMs*/) {
-    g_calls.push_back({"start", window});
+// "start" for the plain minute, "start 45000" for another period.
+bool StartMinuteTimer(HWND window, UINT periodMs) {
+    g_calls.push_back({periodMs == 60000 ? std::string("start") : "start " + std::to_string(periodMs), window});
     return true;
 }
 
@@ -93,6 +96,46 @@ TEST(TimerCalls, StartUpStartsThePressesRestartAndNothingElseTouchesIt) {
         SCOPED_TRACE(c.name);
         c.act();
         EXPECT_EQ(TakeCalls(window), c.calls);
+    }
+    DestroyWindow(window);
+}
+
+// The timer, set short to fall on the clock's minute after a resume, or left at its old phase
+// by Bulk Smoke, fires before the clock has counted a whole minute since the counter was set
+// back: such a tick adds nothing and moves the timer onto that minute, once; the tick there
+// gives it the plain minute back.
+TEST(TimerCalls, AnEarlyTickRealignsTheTimerOnceAndCountsOnlyWholeMinutes) {
+    qt::ResetAppState();
+    HWND window = qt::CreateMainWindow();
+    ASSERT_NE(window, nullptr);
+    const auto bulk = [&] {
+        qt::BoxScript boxes;
+        boxes.OnDialog([](HWND dialog) {
+            qt::SetControlText(dialog, IDC_BULK_COUNT, "1");
+            qt::PostClick(dialog, IDOK);
+        });
+        qt::Command(window, ID_BULK_SMOKE);
+    };
+    const auto at = [&](uint64_t ms) { qt::g_uptimeMs += ms; };
+    struct Step { const char* what; std::function<void()> act; uint32_t counter; Calls calls; };
+    const Step steps[] = {
+        {"a resume 61.5 minutes on", [&] { at(61 * 60000 + 30000); SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }, 61, {"start 30000"}},
+        {"Bulk Smoke 15 s later", [&] { at(15000); bulk(); }, 0, {}},
+        {"the short timer fires 15 s after OK", [&] { at(15000); qt::TimerMessage(window); }, 0, {"start 45000"}},
+        {"it falls on the minute", [&] { at(45000); qt::TimerMessage(window); }, 1, {"start"}},
+        {"a minute on", [&] { at(60000); qt::TimerMessage(window); }, 2, {}},
+        {"Bulk Smoke 50 s after that tick", [&] { at(50000); bulk(); }, 0, {}},
+        {"the old phase's tick 10 s later", [&] { at(10000); qt::TimerMessage(window); }, 0, {"start 50000"}},
+        {"the minute since OK", [&] { at(50000); qt::TimerMessage(window); }, 1, {"start"}},
+        {"and the next", [&] { at(60000); qt::TimerMessage(window); }, 2, {}},
+    };
+    g_calls.clear();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(g_app.minutesElapsed, step.counter);
+        EXPECT_EQ(qt::ControlText(window, IDC_STATUS), "Minutes since last smoke... " + std::to_string(step.counter));
+        EXPECT_EQ(TakeCalls(window), step.calls);
     }
     DestroyWindow(window);
 }

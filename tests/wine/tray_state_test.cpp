@@ -14,18 +14,18 @@
 #include <utility>
 #include <vector>
 
+#include "FixedClock.h"
 #include "Harness.h"
 #include "app/AppState.h"
 #include "app/MessageLoop.h"
 #include "res/resource.h"
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
-#include "timer/UptimeClock.h"
 
 namespace {
 
 constexpr uint64_t kMinute = 60000;
-uint64_t g_clockMs = 0;
+uint64_t& g_clockMs = qt::g_uptimeMs; // the clock that the counter follows
 
 struct ShellCall {
     DWORD action;
@@ -40,19 +40,31 @@ struct ShownIcon {
     std::string tip;
     HICON image;
 };
+// A shell that stays up can still fail single calls: too busy to answer, it refuses one
+// (`refuses`), or, answering too late, carries one out and reports failure (`late`). Each
+// picks the calls it fails, and fails each once.
+using CallFilter = std::function<bool(DWORD action, const TrayIconRecord& record)>;
 struct Shell {
     bool up = true;
     std::map<std::pair<HWND, UINT>, ShownIcon> icons;
     std::string balloon;
+    CallFilter refuses;
+    CallFilter late;
     UINT newestVersion = 4; // of telling of an icon, that the shell agrees to (4 from Windows Vista on)
 } g_shell;
 // The versions that the program asked for, in order; kept apart from the icon's own calls.
 std::vector<UINT> g_versionsAsked;
 
-BOOL Answer(DWORD action, const TrayIconRecord& record) {
-    if (!g_shell.up) {
-        return FALSE;
+// Fails the first call that the filter picks, then no other.
+bool FailsOnce(CallFilter& filter, DWORD action, const TrayIconRecord& record) {
+    if (filter && filter(action, record)) {
+        filter = nullptr;
+        return true;
     }
+    return false;
+}
+
+BOOL Carry(DWORD action, const TrayIconRecord& record) {
     const auto key = std::make_pair(record.hWnd, record.uID);
     const bool held = g_shell.icons.count(key) != 0;
     if (action == NIM_SETVERSION) {
@@ -80,9 +92,15 @@ BOOL Answer(DWORD action, const TrayIconRecord& record) {
     return TRUE;
 }
 
-} // namespace
+BOOL Answer(DWORD action, const TrayIconRecord& record) {
+    if (!g_shell.up || FailsOnce(g_shell.refuses, action, record)) {
+        return FALSE;
+    }
+    const BOOL done = Carry(action, record);
+    return FailsOnce(g_shell.late, action, record) ? FALSE : done;
+}
 
-uint64_t UptimeMilliseconds() { return g_clockMs; }
+} // namespace
 
 // The shell's DPI, as the test sets it.
 int g_shellDpi = 96;
@@ -431,6 +449,81 @@ TEST_F(TrayStateTest, TurningBalloonsOffWithdrawsOneShowingOrOwed) {
     EXPECT_EQ(g_calls.size(), calls);
 }
 
+// A shell that stays up but refuses one call: what the call would have handed over (the image,
+// the tip, the balloon) stays owed and goes with the next update; a refused add is made again.
+TEST_F(TrayStateTest, WhatABusyShellRefusedGoesWithTheNextUpdate) {
+    const auto modify = [](UINT flag) {
+        return [flag](DWORD action, const TrayIconRecord& record) {
+            return action == NIM_MODIFY && (record.uFlags & flag) != 0;
+        };
+    };
+    SetInterval("1");
+    qt::Tick(window);
+    g_shell.refuses = modify(NIF_ICON); // the due tick's image and tip
+    qt::Tick(window);
+    EXPECT_EQ(Shown().image, appImage);
+    EXPECT_EQ(g_shell.balloon, kBalloon) << "the balloon's own call went through";
+    qt::Tick(window);
+    EXPECT_EQ(Shown().image, dueIcon) << "the next minute hands over the owed image";
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\nSmoke! is allowed (3 minutes)");
+
+    // The reverse after Smoke!, and a tip that no later minute would change by itself.
+    g_shell.refuses = modify(NIF_ICON);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(Shown().image, dueIcon);
+    SetInterval("4"); // typing: the tip changes, and the owed image goes with it
+    EXPECT_EQ(Shown().image, appImage);
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\n0 of 4 minutes");
+    g_shell.refuses = modify(NIF_TIP);
+    SetInterval("5");
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\n0 of 4 minutes");
+    qt::Tick(window);
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\n1 of 5 minutes");
+
+    // A balloon refused by a shell that kept its icon goes out with the next update, once.
+    SetInterval("1");
+    const size_t balloons = Balloons();
+    g_shell.refuses = modify(NIF_INFO);
+    qt::Tick(window);
+    EXPECT_EQ(Balloons(), balloons);
+    qt::Tick(window);
+    EXPECT_EQ(Balloons(), balloons + 1);
+    EXPECT_EQ(g_shell.balloon, kBalloon);
+    qt::Tick(window, 2);
+    EXPECT_EQ(Balloons(), balloons + 1);
+
+    // A refused add is made again at the next update, with the state of then.
+    g_shell.refuses = [](DWORD action, const TrayIconRecord&) { return action == NIM_ADD; };
+    AddTrayIcon(false);
+    EXPECT_EQ(Shown().image, nullptr) << "the shell holds no icon";
+    qt::Tick(window);
+    EXPECT_EQ(Shown().image, dueIcon);
+    EXPECT_EQ(Shown().tip, "Quellar v1.27\nSmoke! is allowed (6 minutes)");
+}
+
+// Turning balloons off takes back a balloon that a late shell took while it reported failure;
+// an icon added again since a balloon was shown has none to take back.
+TEST_F(TrayStateTest, BalloonsOffWithdrawsWhatALateShellTookAndNothingFromANewIcon) {
+    SetInterval("1");
+    qt::Tick(window);
+    g_shell.late = [](DWORD, const TrayIconRecord& record) { return (record.uFlags & NIF_INFO) != 0; };
+    qt::Tick(window);
+    ASSERT_EQ(g_shell.balloon, kBalloon);
+    qt::Command(window, ID_BALLOONS);
+    EXPECT_TRUE(g_shell.balloon.empty());
+    EXPECT_EQ(Last().uFlags & ~kShowTip, static_cast<UINT>(NIF_INFO));
+    EXPECT_STREQ(Last().szInfo, "");
+
+    qt::Command(window, ID_BALLOONS); // on again
+    qt::Press(window, IDC_SMOKE);     // interval 3
+    qt::Tick(window, 4);
+    ASSERT_EQ(g_shell.balloon, kBalloon);
+    AddTrayIcon(false); // the shell restarted: the new icon has no balloon
+    const size_t calls = g_calls.size();
+    qt::Command(window, ID_BALLOONS);
+    EXPECT_EQ(g_calls.size(), calls);
+}
+
 TEST_F(TrayStateTest, NothingReachesTheShellBeforeTheFirstAdd) {
     RemoveTrayIcon();
     DestroyWindow(window);
@@ -520,7 +613,7 @@ TEST_F(TrayStateTest, CounterCatchesUpWithTheClockAndNeverGoesBack) {
         SCOPED_TRACE(step.what);
         g_clockMs = static_cast<uint64_t>(static_cast<int64_t>(g_clockMs) + step.moveMs);
         if (step.tick) {
-            qt::Tick(window);
+            qt::TimerMessage(window);
         } else {
             Resume();
         }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,20 +22,21 @@
 #include "shell/NotifyShell.h"
 #include "shell/Tray.h"
 #include "timer/MainControls.h"
-#include "timer/UptimeClock.h"
 
 namespace {
 
 constexpr uint64_t kMinute = 60000;
-uint64_t g_clockMs = 0;
+uint64_t& g_clockMs = qt::g_uptimeMs; // the clock that the counter follows
 int g_balloons = 0;
+bool g_shellBusy = false; // the shell refuses every balloon
 
 } // namespace
 
-uint64_t UptimeMilliseconds() { return g_clockMs; }
-
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
     if ((record->uFlags & NIF_INFO) != 0) {
+        if (g_shellBusy) {
+            return FALSE;
+        }
         ++g_balloons;
     }
     return Shell_NotifyIconA(action, reinterpret_cast<PNOTIFYICONDATAA>(record));
@@ -106,6 +108,7 @@ protected:
         qt::ResetAppState();
         g_clockMs = 1000 * kMinute;
         g_balloons = 0;
+        g_shellBusy = false;
         documents = qt::MakeTempFolder("undo");
         qt::SetDocumentsValue(documents);
         ResolveDocumentsFolder();
@@ -140,10 +143,7 @@ protected:
 
     // Minutes pass: the clock moves on and the timer ticks.
     void Minutes(int count) {
-        for (int i = 0; i < count; ++i) {
-            g_clockMs += kMinute;
-            qt::Tick(window);
-        }
+        qt::Tick(window, count);
     }
     // A menu command as a chosen menu item sends it.
     void Choose(int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
@@ -271,6 +271,7 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
         int press;               // the press that is taken back
         const char* item;
         int after;               // minutes between the press and the undo
+        const char* interval = "60";
     };
     const Case cases[] = {
         {"Smoke! in the due state", {65}, -IDC_SMOKE, "Undo Smoke!", 4},
@@ -279,6 +280,10 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
          -IDC_CHEAT, "Undo Cheat", 5},
         {"a Bulk batch while waiting", {61, -IDC_SMOKE, 20}, -100, "Undo Bulk Smoke", 9},
         {"a Bulk batch that had set a due counter back", {70}, -100, "Undo Bulk Smoke", 3},
+        // A wait that began at the press ended before the undo, with its balloon; the wait
+        // that the undo gives back ended then too, and brings no second one.
+        {"a Bulk batch whose own wait ended before the undo", {2, -IDC_SMOKE, 1}, -100, "Undo Bulk Smoke", 4, "1"},
+        {"a Cheat whose own wait ended before the undo", {2, -IDC_SMOKE}, -IDC_CHEAT, "Undo Cheat", 8, "1"},
     };
     auto step = [this](int what) {
         if (what >= 0) {
@@ -293,7 +298,7 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
         SCOPED_TRACE(c.name);
         Open(kStartFile);
         qt::Command(window, ID_STATISTICS); // its figures follow the undo too
-        qt::SetControlText(window, IDC_INTERVAL, "60");
+        qt::SetControlText(window, IDC_INTERVAL, c.interval);
         for (int what : c.before) step(what);
         const std::string fileBefore = ReadAll(DataFile());
         step(c.press);
@@ -308,7 +313,7 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
 
         Open(kStartFile);
         qt::Command(window, ID_STATISTICS);
-        qt::SetControlText(window, IDC_INTERVAL, "60");
+        qt::SetControlText(window, IDC_INTERVAL, c.interval);
         for (int what : c.before) step(what);
         Minutes(c.after);
         EXPECT_EQ(undone, Now());
@@ -317,20 +322,103 @@ TEST_F(UndoTest, EachPressTakenBackIsAsIfItNeverHappened) {
     }
 }
 
-// Ten minutes after the press the undo is gone: the item reads "Undo", greyed, and the command
-// takes nothing back. One level only: after an undo the press before stays.
+// A balloon that the press dropped (owed by a busy shell when Bulk Smoke set the counter back)
+// comes back with the undo, since the wait it tells of is over again; once.
+TEST_F(UndoTest, ABalloonThatThePressDroppedComesBack) {
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    qt::SetControlText(window, IDC_INTERVAL, "1");
+    g_shellBusy = true;
+    Minutes(2); // the wait ends: the balloon is owed
+    Bulk("2");
+    g_shellBusy = false;
+    Minutes(1);
+    EXPECT_EQ(g_balloons, 0) << "the batch dropped it";
+    Choose(ID_UNDO);
+    EXPECT_EQ(g_balloons, 1);
+    Minutes(2);
+    EXPECT_EQ(g_balloons, 1);
+}
+
+// The undo puts back only what the press changed and what is still as the press left it: an
+// interval typed since, and a Reset Controls since, stay.
+TEST_F(UndoTest, WhatTheUserChangedSinceThePressStays) {
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::function<void()> since;
+        const char* interval;
+        const char* states;
+        size_t rows = 1;
+    };
+    const Case cases[] = {
+        {"Smoke!, then Reset Controls and a typed interval", [&] { Minutes(61); qt::Press(window, IDC_SMOKE); },
+         [&] { ResetControls(window); qt::SetControlText(window, IDC_INTERVAL, "500"); }, "500", "on / off / on"},
+        {"Smoke!, then Reset Controls", [&] { Minutes(61); qt::Press(window, IDC_SMOKE); },
+         [&] { ResetControls(window); }, "63", "on / off / on"}, // the box back at 61, then following the counter
+        {"Bulk Smoke, then a typed interval", [&] { Minutes(5); Bulk("1"); },
+         [&] { qt::SetControlText(window, IDC_INTERVAL, "90"); }, "90", "off / off / on"},
+        {"Smoke!, nothing since", [&] { Minutes(61); qt::Press(window, IDC_SMOKE); }, [] {}, "63", "on / off / on"},
+        {"Cheat, then Reset Controls",
+         [&] { Minutes(61); qt::Press(window, IDC_SMOKE); Minutes(3); qt::Press(window, IDC_CHEAT); },
+         [&] { ResetControls(window); }, "62", "on / off / on", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kStartFile);
+        qt::SetControlText(window, IDC_INTERVAL, "60");
+        c.press();
+        Minutes(1);
+        c.since();
+        Minutes(1);
+        Choose(ID_UNDO);
+        EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), c.interval);
+        EXPECT_EQ(States(), c.states);
+        EXPECT_EQ(qt::ListRows(List()).size(), c.rows);
+    }
+}
+
+// Half a minute into the undo's minute, a resume half a minute later counts that minute whole.
+TEST_F(UndoTest, AResumeAfterAnUndoCountsTheMinuteAlreadyBegun) {
+    ResetControls(window);
+    Minutes(15);
+    qt::Press(window, IDC_SMOKE);
+    Minutes(4);
+    g_clockMs += 30000;
+    Choose(ID_UNDO);
+    EXPECT_EQ(g_app.minutesElapsed, 19u);
+    g_clockMs += 30000;
+    SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    EXPECT_EQ(g_app.minutesElapsed, 20u);
+    EXPECT_EQ(qt::ControlText(window, IDC_STATUS), "Minutes since last smoke... 20");
+}
+
+// Ten minutes after the press the undo is gone: the item reads "Undo", greyed, and the command,
+// chosen from a menu that opened while it was still offered, takes nothing back and says so.
+// One level only: after an undo the press before stays.
 TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
+    const qt::ExpectedBox tooLate = {
+        "Could not undo: the last entry is more than ten minutes old, and can no longer be taken back.\n\n"
+        "Nothing was undone.",
+        kNotice, IDOK};
     ResetControls(window);
     qt::Press(window, IDC_SMOKE);
     Minutes(9);
-    g_clockMs += kMinute - 1;
+    g_clockMs += 46000;
     EXPECT_EQ(UndoItem(), "Undo Smoke!");
-    g_clockMs += 1; // ten minutes to the millisecond; no tick yet
-    EXPECT_EQ(TrayItems()[2], "Undo (greyed)");
+    EXPECT_EQ(TrayItems()[2], "Undo Smoke!"); // the icon's menu opens at 9 min 46 s
+    g_clockMs += 14000;
+    qt::TimerMessage(window); // the tick at ten minutes greys the menu bar's item
+    EXPECT_EQ(UndoItem(), "Undo (greyed)");
+    g_clockMs += 12000;
     const Seen late = Now();
-    Choose(ID_UNDO);
+    {
+        qt::BoxScript boxes({tooLate});
+        Choose(ID_UNDO); // chosen from the open menu at 10 min 12 s
+        boxes.Finish();
+        EXPECT_EQ(boxes.OwnerOf(0), window);
+    }
     EXPECT_EQ(Now(), late);
-    qt::Tick(window);
     EXPECT_EQ(UndoItem(), "Undo (greyed)");
 
     Bulk("2");
@@ -340,7 +428,10 @@ TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
     Choose(ID_UNDO);
     const Seen once = Now();
     EXPECT_EQ(once.rows.size(), 4u) << "the batch stays";
-    Choose(ID_UNDO);
+    {
+        qt::BoxScript none; // nothing is offered, and nothing ran out: nothing to say
+        Choose(ID_UNDO);
+    }
     EXPECT_EQ(Now(), once);
 
     // A Cheat and a batch run out the same way.
@@ -359,7 +450,9 @@ TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
         Minutes(1);
         EXPECT_EQ(UndoItem(), "Undo (greyed)");
         const Seen expired = Now();
+        qt::BoxScript boxes({tooLate});
         Choose(ID_UNDO);
+        boxes.Finish();
         EXPECT_EQ(Now(), expired);
     }
 }
@@ -369,7 +462,7 @@ TEST_F(UndoTest, OfferedForTenMinutesAndOneLevelOnly) {
 TEST_F(UndoTest, RefusedWhenTheFileChangedOrIsLocked) {
     struct Case {
         const char* name;
-        const char* text; // "changed" or "locked"
+        const char* text; // "changed", "gone" or "locked"
         void (*meddle)(const std::string& file, HANDLE* held);
     };
     const Case cases[] = {
@@ -388,6 +481,8 @@ TEST_F(UndoTest, RefusedWhenTheFileChangedOrIsLocked) {
          }},
         {"the file cut back by another program", "changed",
          [](const std::string& file, HANDLE*) { ASSERT_TRUE(qt::WriteFileBytes(file, kStartFile)); }},
+        {"the file moved away", "gone",
+         [](const std::string& file, HANDLE*) { ASSERT_TRUE(MoveFileA(file.c_str(), (file + ".moved").c_str())); }},
         {"the file held open without sharing", "locked",
          [](const std::string& file, HANDLE* held) {
              *held = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -405,20 +500,26 @@ TEST_F(UndoTest, RefusedWhenTheFileChangedOrIsLocked) {
                                     "' was changed since the entry was saved.\n\nNothing was undone.";
         const std::string locked = "ERROR - could not undo: history data file '" + DataFile() +
                                    "' could not be changed.\n\nNothing was undone.";
+        const std::string gone = "ERROR - could not undo: history data file '" + DataFile() +
+                                 "' could not be found.\n\nNothing was undone.";
         Seen before = Now();
         HANDLE held = INVALID_HANDLE_VALUE;
         c.meddle(DataFile(), &held);
-        if (held == INVALID_HANDLE_VALUE) {
+        const std::string text = c.text;
+        if (text == "changed") {
             before.file = ReadAll(DataFile()); // the other program's bytes stay as they are
         }
         {
-            qt::BoxScript boxes({{std::string(c.text) == "changed" ? changed : locked, kNotice, IDOK}});
+            qt::BoxScript boxes({{text == "changed" ? changed : text == "gone" ? gone : locked, kNotice, IDOK}});
             Choose(ID_UNDO);
             boxes.Finish();
             EXPECT_EQ(boxes.OwnerOf(0), window);
         }
         if (held != INVALID_HANDLE_VALUE) {
             CloseHandle(held);
+        }
+        if (text == "gone") {
+            ASSERT_TRUE(MoveFileA((DataFile() + ".moved").c_str(), DataFile().c_str())); // back, untouched
         }
         EXPECT_EQ(Now(), before);
         EXPECT_EQ(UndoItem(), "Undo Smoke!");
@@ -453,6 +554,41 @@ TEST_F(UndoTest, TheFileIsLeftAsThePressFoundIt) {
         qt::Press(window, IDC_SMOKE); // and the next append still lands in step
         EXPECT_EQ(ReadAll(DataFile()), c.next + qt::Saved("0", 'S'));
     }
+}
+
+// A corrupt file (answered at the start) whose last line has no line end: the press's append
+// put CR LF before its record, and the undo takes both back, so that the next append ends that
+// line again rather than glue its record to it; a line end rewritten since by another program,
+// at the same length, refuses the undo.
+TEST_F(UndoTest, TheLineEndThatThePressPutBeforeItsRecordGoesWithIt) {
+    const std::string corrupt = "200\r\nX\r\n50";
+    const std::string pressed = corrupt + "\r\n" + qt::Saved("0", 'S');
+    {
+        qt::BoxScript boxes({{"ERROR - history data corrupted [data].", kNotice, IDOK}});
+        Open(corrupt);
+        boxes.Finish();
+    }
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    ASSERT_EQ(ReadAll(DataFile()), pressed);
+    Choose(ID_UNDO);
+    EXPECT_EQ(ReadAll(DataFile()), corrupt);
+    ResetControls(window);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(ReadAll(DataFile()), pressed);
+
+    std::string meddled = pressed;
+    meddled.replace(corrupt.size(), 2, "ab");
+    ASSERT_TRUE(qt::WriteFileBytes(DataFile(), meddled));
+    {
+        qt::BoxScript boxes({{"ERROR - could not undo: history data file '" + DataFile() +
+                                  "' was changed since the entry was saved.\n\nNothing was undone.",
+                              kNotice, IDOK}});
+        Choose(ID_UNDO);
+        boxes.Finish();
+    }
+    EXPECT_EQ(ReadAll(DataFile()), meddled);
+    EXPECT_EQ(qt::ListRows(List()).size(), 1u);
 }
 
 // A press whose record could not be saved yet is taken back from the records waiting, and never
@@ -544,8 +680,8 @@ TEST(UndoCrashChild, UndoEndedAtACall) {
     qt::Tick(window, 12);
     qt::Press(window, IDC_SMOKE);
     g_callsLeft = std::atoi(at);
-    qt::ImportPatch create("kernel32.dll", "CreateFileA",
-                           reinterpret_cast<void*>(&Counted<0, HANDLE, LPCSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
+    qt::ImportPatch create("kernel32.dll", "CreateFileW",
+                           reinterpret_cast<void*>(&Counted<0, HANDLE, LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
                                                             DWORD, HANDLE>));
     g_patches[0] = &create;
     qt::ImportPatch size("kernel32.dll", "GetFileSizeEx",
@@ -640,7 +776,9 @@ TEST_F(UndoTest, TheListHasRoomForTheWhenColumn) {
 
 // ---- The counter at start --------------------------------------------------------------------
 
-TEST_F(UndoTest, TheCounterStartsFromTheNewestRecord) {
+// A start goes on with the wait that the newest record began while it has not ended, with the
+// buttons as that press left them; otherwise it is as it always was.
+TEST_F(UndoTest, AStartGoesOnWithAWaitThatHasNotEnded) {
     struct Case {
         const char* name;
         std::string file;
@@ -650,16 +788,25 @@ TEST_F(UndoTest, TheCounterStartsFromTheNewestRecord) {
     };
     const std::string old = "200\r\nS\r\n"; // sets the interval 207
     const Case cases[] = {
-        {"an hour old", old + "30 " + TimeBefore(60) + "\r\nS\r\n", 60, "207", "off / off / on"},
-        {"in the future", old + "30 " + TimeBefore(-90) + "\r\nS\r\n", 0, "207", "off / off / on"},
-        {"without a time, after one with a time", "30 " + TimeBefore(600) + "\r\nS\r\n" + old, 0, "207",
-         "off / off / on"},
+        {"a Smoke! an hour ago", old + "30 " + TimeBefore(60) + "\r\nS\r\n", 60, "207", "off / on / off"},
+        {"a Cheat an hour ago", old + "30 " + TimeBefore(60) + "\r\nC\r\n", 60, "207", "off / off / off"},
+        {"a Bulk batch an hour ago", old + "30 " + TimeBefore(60) + "\r\nB\r\n", 60, "207", "off / off / on"},
+        {"at the interval", old + "30 " + TimeBefore(207) + "\r\nS\r\n", 207, "207", "off / on / off"},
         {"written in another zone, two hours old", old + "30 2026-12-23T18:04+06:00\r\nS\r\n", 120, "207",
+         "off / on / off"},
+        // The record that the next append completes is the newest: not the one before it.
+        {"a last record without its line end", old + "300 " + TimeBefore(300) + "\r\nS\r\n10 " + TimeBefore(10) +
+         "\r\nC", 10, "257", "off / off / off"},
+        // Every other start is as it always was.
+        {"a minute past the interval", old + "30 " + TimeBefore(208) + "\r\nS\r\n", 0, "207", "off / off / on"},
+        {"three days off", "150\r\nS\r\n160\r\nS\r\n170 " + TimeBefore(4320) + "\r\nS\r\n", 0, "167",
          "off / off / on"},
-        {"past the interval: due at once, the box follows", old + "30 " + TimeBefore(300) + "\r\nC\r\n", 300, "300",
-         "on / off / on"},
-        {"older than the ceiling", old + "30 1990-01-01T00:00+00:00\r\nS\r\n", 9999999, "9999999",
-         "on / off / on"},
+        {"in the future", old + "30 " + TimeBefore(-90) + "\r\nS\r\n", 0, "207", "off / off / on"},
+        {"without a time, after one with a time", "30 " + TimeBefore(60) + "\r\nS\r\n" + old, 0, "207",
+         "off / off / on"},
+        {"older than the ceiling", old + "30 1990-01-01T00:00+00:00\r\nS\r\n", 0, "207", "off / off / on"},
+        {"no starting interval: the box stays open", "30 " + TimeBefore(10) + "\r\nS\r\n", 0, "9999999",
+         "off / off / on"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -667,24 +814,34 @@ TEST_F(UndoTest, TheCounterStartsFromTheNewestRecord) {
         EXPECT_EQ(g_app.minutesElapsed, c.counter);
         EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), c.interval);
         EXPECT_EQ(States(), c.states);
-        EXPECT_EQ(qt::ControlText(window, IDC_STATUS), c.counter < 9999999 ? "Minutes since last smoke... " +
-                                                                                std::to_string(c.counter)
-                                                                          : "WARNING: OVERFLOW! (PLEASE EXIT)");
-        Minutes(1);
-        EXPECT_EQ(g_balloons, 0) << "no balloon for a wait that ended before the start";
+        EXPECT_EQ(qt::ControlText(window, IDC_STATUS), "Minutes since last smoke... " + std::to_string(c.counter));
+        EXPECT_EQ(g_app.trayTip, "Quellar v1.27\n" + std::to_string(c.counter) + " of " + c.interval + " minutes");
     }
-    // A wait that ends later in the run ends with its balloon; an hour asleep counts on from
-    // the starting minutes.
+    // A wait that ends later in the run ends with its balloon, and the first Smoke! after it
+    // records the minutes since that record; an hour asleep counts on from the starting minutes.
     Open(old + "30 " + TimeBefore(200) + "\r\nS\r\n");
     EXPECT_EQ(g_app.minutesElapsed, 200u);
     Minutes(7);
-    EXPECT_EQ(States(), "off / off / on");
+    EXPECT_EQ(States(), "off / on / off");
+    EXPECT_EQ(g_balloons, 0);
     Minutes(1);
     EXPECT_EQ(States(), "on / off / on");
     EXPECT_EQ(g_balloons, 1);
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::ListRows(List()).back()[1], "208m");
+    EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "209");
     g_clockMs += 60 * kMinute;
     SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
-    EXPECT_EQ(g_app.minutesElapsed, 268u);
+    EXPECT_EQ(g_app.minutesElapsed, 60u);
+
+    // After a start as it always was, the first Smoke! records only the minutes of this run,
+    // and the next interval is the starting one plus one.
+    Open("150\r\nS\r\n160\r\nS\r\n170 " + TimeBefore(4320) + "\r\nS\r\n");
+    Minutes(168);
+    ASSERT_EQ(States(), "on / off / on");
+    qt::Press(window, IDC_SMOKE);
+    EXPECT_EQ(qt::ListRows(List()).back()[1], "168m");
+    EXPECT_EQ(qt::ControlText(window, IDC_INTERVAL), "169");
 }
 
 } // namespace

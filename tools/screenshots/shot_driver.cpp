@@ -4,6 +4,7 @@
 // .bmp file. scripts/screenshots.sh prepares the prefix and turns the files into PNGs.
 // The Statistics window is shown over a longer history: the driver then ends Quellar, puts
 // HISTORY in the place of the data file and starts Quellar again.
+// QUELLAR_EXE is the build whose clock the driver moves on (tests/bin/stepped/Quellar.exe).
 //   shot_driver.exe QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE
 // Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
 #include <windows.h>
@@ -195,12 +196,29 @@ void MoveMouse(POINT to) {
 
 bool Enabled(HWND main, int id) { return IsWindowEnabled(GetDlgItem(main, id)) != FALSE; }
 
+// The clock of the Quellar that the driver starts (a build whose minute counter follows the
+// system's uptime plus the milliseconds kept in a shared block named in QUELLAR_TEST_CLOCK), so
+// that a wait of hours passes in moments: each tick below moves it on by a minute first.
+volatile ULONGLONG* g_addedMs = nullptr;
+
+bool StartClock() {
+    const std::string name = "QuellarShotClock" + std::to_string(GetCurrentProcessId());
+    HANDLE block = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ULONGLONG), name.c_str());
+    void* view = block ? MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, sizeof(ULONGLONG)) : nullptr;
+    if (!view) {
+        return false;
+    }
+    g_addedMs = static_cast<volatile ULONGLONG*>(view);
+    return SetEnvironmentVariableA("QUELLAR_TEST_CLOCK", name.c_str()) != FALSE;
+}
+
 // Minute ticks, as the timer would deliver them, until Smoke! is enabled.
 bool TickUntilDue(HWND main) {
     for (int tick = 0; tick < 100000; ++tick) {
         if (Enabled(main, IDC_SMOKE)) {
             return true;
         }
+        *g_addedMs += 60000;
         DWORD_PTR result = 0;
         SendMessageTimeoutA(main, WM_TIMER, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
     }
@@ -450,6 +468,11 @@ int main(int argc, char** argv) {
     g_log = std::fopen((g_out + "\\driver.log").c_str(), "wb");
     if (!g_log) {
         return 3;
+    }
+    if (!StartClock()) {
+        Log("no shared block for Quellar's clock");
+        Log("failed");
+        return 1;
     }
     const bool ok = Run(argv[1]) && ShootStatistics(argv[1], argv[3], argv[4]);
     Log(ok ? "done" : "failed");

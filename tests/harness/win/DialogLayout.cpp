@@ -71,6 +71,9 @@ void ExpectDialogLayout(HWND dialog, const DialogLayout& layout) {
         const bool icon = ClassOf(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON;
         if (!icon) {
             EXPECT_EQ(actual.right - actual.left, place.right) << "width";
+        }
+        // A drop-down list's height is that of its opened list; closed, its font sets it.
+        if (!icon && ClassOf(child) != "ComboBox") {
             EXPECT_EQ(actual.bottom - actual.top, place.bottom) << "height";
         }
     }

@@ -29,7 +29,8 @@ struct DialogLayout {
 // Checks the dialog against its layout: client size, style, client edge and the font
 // "MS Sans Serif" of 10 points; then every control, in order, for its class, identifier,
 // visibility, style bits, text, border, position and size (an icon control takes the size of
-// its icon, so only its position counts). Every control is expected visible.
+// its icon, so only its position counts, and a drop-down list is as high as its font makes it,
+// so only its width does). Every control is expected visible.
 void ExpectDialogLayout(HWND dialog, const DialogLayout& layout);
 
 // A dialog procedure that does nothing, for a dialog exactly as its template makes it.

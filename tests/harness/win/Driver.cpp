@@ -117,6 +117,28 @@ std::string ExeFolder() {
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
+std::string SteppedQuellar() { return ExeFolder() + "\\stepped\\Quellar.exe"; }
+
+SteppedClock::SteppedClock() {
+    const std::string name = "QuellarTestClock" + std::to_string(GetCurrentProcessId());
+    block_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ULONGLONG), name.c_str());
+    view_ = block_ != nullptr ? MapViewOfFile(block_, FILE_MAP_WRITE, 0, 0, sizeof(ULONGLONG)) : nullptr;
+    static ULONGLONG nowhere = 0;
+    added_ = view_ != nullptr ? static_cast<volatile ULONGLONG*>(view_) : &nowhere;
+    EXPECT_NE(view_, nullptr) << "no shared block for the test's clock";
+    SetEnvironmentVariableA("QUELLAR_TEST_CLOCK", name.c_str());
+}
+
+SteppedClock::~SteppedClock() {
+    SetEnvironmentVariableA("QUELLAR_TEST_CLOCK", nullptr);
+    if (view_ != nullptr) {
+        UnmapViewOfFile(view_);
+    }
+    if (block_ != nullptr) {
+        CloseHandle(block_);
+    }
+}
+
 std::string RemoteText(HWND window) {
     char text[4096] = {};
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
@@ -155,18 +177,16 @@ void WaitGone(HWND window) {
 
 std::string LinkTarget(const std::string& linkPath) {
     std::string target;
-    IShellLinkA* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link)))) {
         return target;
     }
     IPersistFile* persist = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-        wchar_t wide[MAX_PATH] = {};
-        char path[MAX_PATH] = {};
-        if (MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH) > 0 &&
-            SUCCEEDED(persist->Load(wide, 0)) && SUCCEEDED(link->GetPath(path, sizeof path, nullptr, 0))) {
-            target = path;
+        wchar_t path[MAX_PATH] = {};
+        if (SUCCEEDED(persist->Load(Wide(linkPath).c_str(), 0)) && SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0))) {
+            target = Narrow(path);
         }
         persist->Release();
     }
@@ -314,11 +334,13 @@ bool QuellarProcess::Start(const std::string& exeName, const std::string& argume
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
-    STARTUPINFOA startup = {};
+    // Wide, so that an exe in a folder of any name and length starts.
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
-                        &startup, &info)) {
+    std::wstring wideCommandLine = Wide(commandLine);
+    if (!CreateProcessW(Wide(exe).c_str(), &wideCommandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &info)) {
         ADD_FAILURE() << "could not start " << exe << " (error " << GetLastError() << ")";
         return false;
     }
@@ -377,6 +399,14 @@ HWND QuellarProcess::MainWindow(DWORD timeoutMs) const {
         Sleep(20);
     } while (GetTickCount() - start < timeoutMs && Running());
     return nullptr;
+}
+
+size_t QuellarProcess::BoxesUp() const {
+    size_t boxes = 0;
+    for (HWND window : Windows()) {
+        boxes += IsBox(window) ? 1 : 0;
+    }
+    return boxes;
 }
 
 HWND QuellarProcess::WaitForBox(DWORD timeoutMs) const {

@@ -22,6 +22,24 @@ struct BoxInfo {
 // The folder of this test exe, where Quellar.exe and the stand-in are built.
 std::string ExeFolder();
 
+// Quellar.exe built with a clock that the test moves on, for the tests that need minutes to
+// pass (a real minute timer would take real minutes): the same program, whose counter follows
+// the system's uptime plus what a SteppedClock of this test has added.
+std::string SteppedQuellar();
+class SteppedClock {
+public:
+    SteppedClock(); // names itself in QUELLAR_TEST_CLOCK for the Quellar.exe started after it
+    ~SteppedClock();
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+    void Add(ULONGLONG ms) { *added_ += ms; }
+
+private:
+    HANDLE block_ = nullptr;
+    void* view_ = nullptr;
+    volatile ULONGLONG* added_ = nullptr;
+};
+
 class QuellarProcess {
 public:
     QuellarProcess() = default;
@@ -46,6 +64,8 @@ public:
     HWND MainWindow(DWORD timeoutMs = 10000) const;
     // The next message box of the process that is not in `ignore`, waiting for it.
     HWND WaitForBox(DWORD timeoutMs = 10000) const;
+    // The message boxes of the process that are up now.
+    size_t BoxesUp() const;
     // Waits for a message box, checks nothing, and returns what it shows.
     static BoxInfo ReadBox(HWND box);
     // Answers a box by clicking one of its buttons, and waits until the box is destroyed.

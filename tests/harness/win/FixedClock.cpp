@@ -3,11 +3,13 @@
 #include "FixedClock.h"
 
 #include "shell/LocalClock.h"
+#include "timer/UptimeClock.h"
 
 namespace qt {
 
 const RecordTime kFixedTime = MakeRecordTime({2026, 12, 23}, 15, 4, 60);
 const char kFixedTimeText[] = "2026-12-23T15:04+01:00";
+uint64_t g_uptimeMs = 1000 * 60000; // any start: only the clock's steps count
 
 namespace {
 
@@ -43,3 +45,5 @@ RecordTime CurrentRecordTime() {
 int32_t CurrentLocalYear() {
     return HasTime(qt::g_time) ? CivilFromDays(LocalDay(qt::g_time)).year : 1970;
 }
+
+uint64_t UptimeMilliseconds() { return qt::g_uptimeMs; }

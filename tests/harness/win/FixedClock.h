@@ -1,7 +1,9 @@
-// The clock that every in-process test exe links in place of the local one: each record made
-// gets the time that the test set, so the bytes that a save writes are known in advance.
+// The clocks that every in-process test exe links in place of the local ones: each record made
+// gets the time that the test set, so the bytes that a save writes are known in advance, and
+// the clock that the minute counter follows moves only when the test moves it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/RecordTime.h"
@@ -25,5 +27,9 @@ public:
 // A record as a save writes it, with the fixed time: Saved("3", 'S') is
 // "3 2026-12-23T15:04+01:00\r\nS\r\n".
 std::string Saved(const std::string& minutes, char kind);
+
+// The milliseconds that UptimeMilliseconds reads. Tick moves it on by a minute before each
+// timer message, as the real timer's minute would; a test may move it as it likes.
+extern uint64_t g_uptimeMs;
 
 } // namespace qt

@@ -1,6 +1,8 @@
 // Test harness for the in-process Wine tests.
 #include "Harness.h"
 
+#include "FixedClock.h"
+
 #include <cstdlib>
 
 #include <commctrl.h>
@@ -303,8 +305,16 @@ std::string MainWindowFixture::States() const {
 
 void Tick(HWND window, int count) {
     for (int i = 0; i < count; ++i) {
-        SendMessageA(window, WM_TIMER, 0, 0);
+        g_uptimeMs += 60000;
+        TimerMessage(window);
     }
+}
+
+void TimerMessage(HWND window) { SendMessageA(window, WM_TIMER, 0, 0); }
+
+void SetCounter(uint32_t minutes) {
+    g_app.minutesElapsed = minutes;
+    StartCountingFrom(&g_app.counterClock, g_uptimeMs, minutes, 0);
 }
 
 void Press(HWND dialog, int id) {
@@ -360,6 +370,12 @@ std::string UseFreshDocumentsFolder() {
     ResolveDocumentsFolder();
     EXPECT_TRUE(g_app.documentsValid) << documents;
     return documents;
+}
+
+std::string DocumentsPath() { return Narrow(g_app.documentsPath); }
+
+void SetDocumentsPath(const std::string& folder) {
+    lstrcpynW(g_app.documentsPath, Wide(folder).c_str(), sizeof g_app.documentsPath / sizeof g_app.documentsPath[0]);
 }
 
 std::string ResetStandInLog() {

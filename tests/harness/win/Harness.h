@@ -10,6 +10,7 @@
 #include "DialogLayout.h"
 #include "Prefix.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,6 +121,9 @@ HWND CreateMainWindow(bool freshDocuments = true);
 // A fresh temp folder as the documents folder, with the data folder and an empty data file in
 // it, resolved into AppState as start-up does. Returns the documents folder.
 std::string UseFreshDocumentsFolder();
+// AppState's documents folder (UTF-16) in the harness's own form of paths, and back.
+std::string DocumentsPath();
+void SetDocumentsPath(const std::string& folder);
 // A fresh AppState and the real main window for each test, destroyed afterwards along with
 // any quit that the test left posted.
 class MainWindowFixture : public testing::Test {
@@ -131,7 +135,13 @@ protected:
     HWND window = nullptr;
 };
 
+// Minutes of the minute timer: each moves the counter's clock (FixedClock.h) on by a minute
+// and then sends the timer message. TimerMessage sends the message alone, for a test that
+// moves the clock itself (a timer that fires early or late).
 void Tick(HWND window, int count = 1);
+void TimerMessage(HWND window);
+// Sets the counter as a start or an undo does, with the clock counting on from those minutes.
+void SetCounter(uint32_t minutes);
 // A button press: WM_COMMAND from the control (the test checks it is enabled first).
 void Press(HWND dialog, int id);
 // A menu command: WM_COMMAND with the command identifier.

@@ -13,6 +13,11 @@ constexpr char kUserShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVe
 
 // A fresh empty folder (Windows path, no trailing backslash) under the prefix's temp folder.
 std::string MakeTempFolder(const std::string& name);
+// Paths in the harness are strings of this process's code page (UTF-8 where a test names
+// folders in other languages); the file helpers below go through the wide functions, so that
+// they reach paths of any length.
+std::wstring Wide(const std::string& text);
+std::string Narrow(const wchar_t* text);
 bool FileExists(const std::string& path);
 bool ReadFileBytes(const std::string& path, std::string* bytes);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);

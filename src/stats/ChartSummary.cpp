@@ -1,0 +1,165 @@
+// What each Statistics chart is called and what it shows, in words; window-free.
+#include "stats/ChartSummary.h"
+
+#include <cstdio>
+
+#include "stats/ChartGeometry.h"
+#include "stats/Statistics.h"
+
+namespace {
+
+// A gap as a person says it: "45m", "2h", "2h 5m"; a median of half a minute rounds up.
+void FormatGap(double minutes, char (&text)[24]) {
+    const long whole = static_cast<long>(minutes + 0.5);
+    const long hours = whole / 60;
+    const long rest = whole % 60;
+    if (hours == 0) {
+        std::snprintf(text, sizeof text, "%ldm", rest);
+    } else if (rest == 0) {
+        std::snprintf(text, sizeof text, "%ldh", hours);
+    } else {
+        std::snprintf(text, sizeof text, "%ldh %ldm", hours, rest);
+    }
+}
+
+const char* Plural(uint64_t count, const char* one, const char* many) { return count == 1 ? one : many; }
+
+const char* PeriodWords(ChartPeriod period) {
+    static const char* const kWords[kChartPeriods] = {"the last 30 days", "the last 90 days", "the last year",
+                                                      "the whole history"};
+    return kWords[period];
+}
+
+// What the points show: the lowest and the highest, those above the scale, and the last one
+// with the moving average there.
+struct Points {
+    double lowest = 0;
+    double highest = 0;
+    uint64_t cut = 0;
+    double last = 0;
+    double average = 0;
+    bool hasAverage = false;
+    int32_t lastDay = 0; // of a day or week
+    bool any = false;
+
+    void Add(double value, int32_t scaleTop) {
+        lowest = !any || value < lowest ? value : lowest;
+        highest = !any || value > highest ? value : highest;
+        cut += value > scaleTop;
+        last = value;
+        any = true;
+    }
+};
+
+} // namespace
+
+const char* GapChartTitle(const HistoryRecords& records, const GapSeries& series) {
+    return GapScaleInHours(MakeGapGeometry(PixelBox{}, records, series).scaleTop) ? "Gaps between cigarettes [hours]"
+                                                                                  : "Gaps between cigarettes [minutes]";
+}
+
+void SummariseGapChart(const HistoryRecords& records, const GapSeries& series, ChartPeriod period, int32_t today,
+                       char* text, size_t size) {
+    const char* title = GapChartTitle(records, series);
+    if (const char* nothing = GapChartNothingText(records, series, period)) {
+        std::snprintf(text, size, "%s, over %s: %s", title, PeriodWords(period), nothing);
+        return;
+    }
+    const int32_t scaleTop = MakeGapGeometry(PixelBox{}, records, series).scaleTop;
+    Points points;
+    if (series.Mode() == GapChartMode::kRecords) {
+        MovingAverage average;
+        for (size_t i = series.FirstRecord(); i < records.Count(); ++i) {
+            const int32_t gap = GapOf(records[i]);
+            points.Add(gap, kGapCutMinutes);
+            points.average = average.Add(gap);
+        }
+        points.hasAverage = true;
+    } else {
+        const int bucketDays = series.Mode() == GapChartMode::kDays ? 1 : 7;
+        for (size_t i = 0; i < series.Count(); ++i) {
+            const TypicalGap& bucket = series.At(i);
+            if (bucket.gaps > 0) {
+                points.Add(bucket.median, scaleTop);
+                points.lastDay = series.FirstDay() + static_cast<int32_t>(i) * bucketDays;
+            }
+            points.hasAverage = bucket.hasAverage;
+            points.average = bucket.average;
+        }
+    }
+    char top[16];
+    char last[24];
+    char mean[24];
+    char lowest[24];
+    char highest[24];
+    FormatGapLabel(scaleTop, scaleTop, top);
+    FormatGap(points.last, last);
+    FormatGap(points.average, mean);
+    FormatGap(points.lowest, lowest);
+    FormatGap(points.highest, highest);
+    char over[64] = "";
+    if (points.cut > 0) {
+        std::snprintf(over, sizeof over, "; %llu over %s, drawn at the top", static_cast<unsigned long long>(points.cut),
+                      series.Mode() == GapChartMode::kRecords ? "a day" : "the scale");
+    }
+    if (series.Mode() == GapChartMode::kRecords) {
+        const unsigned long first = static_cast<unsigned long>(series.FirstRecord() + 1);
+        const unsigned long count = static_cast<unsigned long>(series.Count());
+        std::snprintf(text, size,
+                      "%s, over %s: %lu %s from record %lu on, on a scale up to %s; the last %s, the average of the "
+                      "last %d %s, the shortest %s, the longest %s%s.",
+                      title, PeriodWords(period), count, Plural(count, "gap", "gaps"), first, top, last,
+                      MovingAverage::kSpan, mean, lowest, highest, over);
+        return;
+    }
+    // Days or weeks: the typical gap of each, the last one's day, and the moving average there.
+    const bool days = series.Mode() == GapChartMode::kDays;
+    char from[16];
+    FormatDayLabel(series.FirstDay(), from);
+    char latest[32];
+    if (points.lastDay == (days ? today : WeekStart(today))) {
+        std::snprintf(latest, sizeof latest, "%s", days ? "today" : "this week");
+    } else {
+        char day[16];
+        FormatDayLabel(points.lastDay, day);
+        std::snprintf(latest, sizeof latest, "%s%s", days ? "" : "the week of ", day);
+    }
+    char average[64] = "";
+    if (points.hasAverage) {
+        std::snprintf(average, sizeof average, ", the average of the last %d %s %s", days ? kDayAverageSpan : kWeekAverageSpan,
+                      days ? "days" : "weeks", mean);
+    }
+    std::snprintf(text, size,
+                  "%s, over %s: the typical gap of each %s from %s to today, on a scale up to %s; the last %s (%s)%s, "
+                  "the lowest %s, the highest %s%s.",
+                  title, PeriodWords(period), days ? "day" : "week", from, top, last, latest, average, lowest, highest,
+                  over);
+}
+
+void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text, size_t size) {
+    uint32_t counts[kChartDays];
+    CountPerDay(records, today, counts, kChartDays);
+    if (const char* nothing = DayChartNothingText(records, counts)) {
+        std::snprintf(text, size, "%s: %s", kDayChartTitle, nothing);
+        return;
+    }
+    uint64_t all = 0;
+    int most = 0;
+    int without = 0;
+    for (int index = 0; index < kChartDays; ++index) {
+        all += counts[index];
+        most = counts[index] >= counts[most] ? index : most; // the latest of the busiest days
+        without += counts[index] == 0;
+    }
+    const uint32_t scaleTop = MakeDayGeometry(PixelBox{}, counts, kChartScale96).scaleTop;
+    char day[16] = "today";
+    if (most != kChartDays - 1) {
+        FormatDayLabel(today - (kChartDays - 1 - most), day);
+    }
+    std::snprintf(text, size,
+                  "%s: on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %llu in all.",
+                  kDayChartTitle, static_cast<unsigned long>(scaleTop),
+                  static_cast<unsigned long>(counts[kChartDays - 1]), static_cast<unsigned long>(counts[most]),
+                  most == kChartDays - 1 ? "" : "on ", day, without,
+                  Plural(static_cast<uint64_t>(without), "day", "days"), static_cast<unsigned long long>(all));
+}

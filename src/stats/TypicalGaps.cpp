@@ -1,0 +1,200 @@
+// What the gaps chart shows of a period; window-free.
+#include "stats/TypicalGaps.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "stats/Statistics.h"
+
+namespace {
+
+int CompareGaps(const void* a, const void* b) {
+    const int32_t x = *static_cast<const int32_t*>(a);
+    const int32_t y = *static_cast<const int32_t*>(b);
+    return x < y ? -1 : x > y;
+}
+
+// Whether the gap that ends with record `index` lies within one day: the cigarette before it
+// was made on the same calendar day (both hold their time). `day` is then that day.
+bool SameDayGap(const HistoryRecords& records, size_t index, int32_t today, int32_t* day) {
+    if (index == 0 || !HasTime(records[index].time) || !HasTime(records[index - 1].time)) {
+        return false;
+    }
+    *day = CountingDay(records[index].time, today);
+    return CountingDay(records[index - 1].time, today) == *day;
+}
+
+} // namespace
+
+const char* PeriodName(ChartPeriod period) {
+    static const char* const kNames[kChartPeriods] = {"Last 30 days", "Last 90 days", "Last year", "All"};
+    return kNames[period >= 0 && period < kChartPeriods ? period : kAllHistory];
+}
+
+int32_t PeriodFirstDay(ChartPeriod period, int32_t today) {
+    static const int32_t kDays[kChartPeriods] = {30, 90, 365, 0};
+    const int32_t days = period >= 0 && period < kChartPeriods ? kDays[period] : 0;
+    return days == 0 || today < INT32_MIN + days ? INT32_MIN : today - days + 1;
+}
+
+int32_t WeekStart(int32_t day) {
+    // Days from the Monday 1969-12-29, rounded down to whole weeks.
+    const int64_t fromMonday = static_cast<int64_t>(day) + 3;
+    const int64_t week = fromMonday >= 0 ? fromMonday / 7 : -((-fromMonday - 1) / 7) - 1;
+    return static_cast<int32_t>(week * 7 - 3);
+}
+
+GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t today, int columns) {
+    const int32_t from = PeriodFirstDay(period, today);
+    const size_t total = records.Count();
+    size_t first = 0;
+    if (period != kAllHistory) {
+        while (first < total &&
+               !(HasTime(records[first].time) && CountingDay(records[first].time, today) >= from)) {
+            ++first;
+        }
+    }
+    ShowRecords(first, total - first);
+    if (columns <= 0 || count_ <= static_cast<size_t>(columns)) {
+        return;
+    }
+    // Too many records to show one by one: the days from the first dated record of the period.
+    bool dated = false;
+    int32_t oldest = today;
+    for (size_t i = first; i < total; ++i) {
+        if (HasTime(records[i].time)) {
+            const int32_t day = CountingDay(records[i].time, today);
+            if (day >= from && day < oldest) {
+                oldest = day;
+            }
+            dated = dated || day >= from;
+        }
+    }
+    if (!dated) {
+        return; // a history without times can only be shown record by record
+    }
+    const int64_t days = static_cast<int64_t>(today) - oldest + 1;
+    if (!MakeBuckets(records, oldest, today, days <= columns ? 1 : 7)) {
+        ShowRecords(first, total - first);
+    }
+}
+
+GapSeries::~GapSeries() { std::free(buckets_); }
+
+void GapSeries::ShowRecords(size_t first, size_t count) {
+    std::free(buckets_);
+    buckets_ = nullptr;
+    mode_ = GapChartMode::kRecords;
+    firstRecord_ = first;
+    count_ = count;
+    highest_ = 0;
+    typical_ = false;
+}
+
+// Sorts the same-day gaps into their days or weeks (counted first, then placed), and takes each
+// one's median and the moving average of those medians.
+bool GapSeries::MakeBuckets(const HistoryRecords& records, int64_t from, int32_t today, int bucketDays) {
+    const int64_t start = bucketDays == 1 ? from : WeekStart(static_cast<int32_t>(from));
+    const size_t count = static_cast<size_t>((today - start) / bucketDays + 1);
+    auto* buckets = static_cast<TypicalGap*>(std::calloc(count, sizeof(TypicalGap)));
+    auto* ends = static_cast<size_t*>(std::calloc(count, sizeof(size_t)));
+    int32_t* gaps = nullptr;
+    size_t placed = 0;
+    if (buckets && ends) {
+        for (size_t i = 1; i < records.Count(); ++i) {
+            int32_t day;
+            if (SameDayGap(records, i, today, &day) && day >= from) {
+                ++ends[(day - start) / bucketDays];
+                ++placed;
+            }
+        }
+        gaps = static_cast<int32_t*>(std::malloc((placed > 0 ? placed : 1) * sizeof(int32_t)));
+    }
+    if (!gaps) {
+        std::free(buckets);
+        std::free(ends);
+        return false;
+    }
+    // Each bucket's gaps go at the end of the space before it, which then moves on by one: at
+    // the end, ends[b] is where bucket b ends.
+    size_t sum = 0;
+    for (size_t b = 0; b < count; ++b) {
+        const size_t own = ends[b];
+        ends[b] = sum;
+        sum += own;
+    }
+    for (size_t i = 1; i < records.Count(); ++i) {
+        int32_t day;
+        if (SameDayGap(records, i, today, &day) && day >= from) {
+            gaps[ends[(day - start) / bucketDays]++] = GapOf(records[i]);
+        }
+    }
+    const int span = bucketDays == 1 ? kDayAverageSpan : kWeekAverageSpan;
+    double sumOfSpan = 0;
+    int inSpan = 0;
+    for (size_t b = 0; b < count; ++b) {
+        TypicalGap& bucket = buckets[b];
+        const size_t begin = b == 0 ? 0 : ends[b - 1];
+        const size_t own = ends[b] - begin;
+        if (own > 0) {
+            int32_t* mine = gaps + begin;
+            std::qsort(mine, own, sizeof(int32_t), CompareGaps);
+            bucket.gaps = static_cast<uint32_t>(own);
+            bucket.median = own % 2 ? mine[own / 2] : (static_cast<double>(mine[own / 2 - 1]) + mine[own / 2]) / 2;
+            sumOfSpan += bucket.median;
+            ++inSpan;
+            typical_ = true;
+        }
+        if (b >= static_cast<size_t>(span) && buckets[b - span].gaps > 0) {
+            sumOfSpan -= buckets[b - span].median;
+            --inSpan;
+        }
+        bucket.hasAverage = inSpan > 0;
+        bucket.average = inSpan > 0 ? sumOfSpan / inSpan : 0;
+        if (bucket.gaps > 0 && bucket.median > highest_) {
+            highest_ = bucket.median;
+        }
+        if (bucket.average > highest_) {
+            highest_ = bucket.average;
+        }
+    }
+    std::free(ends);
+    std::free(gaps);
+    std::free(buckets_);
+    buckets_ = buckets;
+    mode_ = bucketDays == 1 ? GapChartMode::kDays : GapChartMode::kWeeks;
+    count_ = count;
+    firstDay_ = static_cast<int32_t>(start);
+    return true;
+}
+
+GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records, const GapSeries& series) {
+    if (series.Mode() == GapChartMode::kRecords) {
+        return MakeGapGeometry(plot, records, series.FirstRecord());
+    }
+    const double highest = std::ceil(series.Highest());
+    return {plot, GapScaleTop(highest < INT32_MAX ? static_cast<int32_t>(highest) : INT32_MAX), series.Count()};
+}
+
+const char* GapChartNothingText(const HistoryRecords& records, const GapSeries& series, ChartPeriod period) {
+    if (records.Count() == 0) {
+        return "No records yet. The gaps show here from the first cigarette on.";
+    }
+    if (series.Mode() != GapChartMode::kRecords) {
+        return series.HasTypicalGap() ? nullptr
+                                      : "No day of this period holds two cigarettes, so there is no gap within a day "
+                                        "to show.";
+    }
+    if (series.Count() > 0) {
+        return nullptr;
+    }
+    for (const HistoryRecord& record : records) {
+        if (HasTime(record.time)) {
+            static const char* const kNone[kChartPeriods] = {
+                "No cigarette in the last 30 days.", "No cigarette in the last 90 days.",
+                "No cigarette in the last year.", nullptr};
+            return kNone[period];
+        }
+    }
+    return "No record holds its date yet. The gaps of a period show from the next cigarette on.";
+}
