@@ -46,10 +46,13 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) && GetForegroundWindow() == main; }));
         qt::GiveDisplayFocus(main);
     }
-    // The interval passed: the box set to 0 and one minute's tick, so Smoke! is enabled.
+    // Smoke! enabled at once, by Reset Controls and its three questions (a tick adds a minute
+    // only once the clock has counted one).
     void MakeDue() {
-        SendMessageA(Control(IDC_INTERVAL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("0"));
-        PostMessageA(main, WM_TIMER, 0, 0);
+        PostMessageA(main, WM_COMMAND, ID_RESET_CONTROLS, 0);
+        for (const char* question : {"Reset?\n\nContinue?", "Reset?\n\nAre you sure?", "Reset?\n\nAre you really sure?"}) {
+            ASSERT_TRUE(quellar.AnswerBox(question, kQuestion, IDYES));
+        }
         ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(IDC_SMOKE)) != FALSE; }));
     }
     // Types the keys and waits until the focus is on `control`.
@@ -103,7 +106,7 @@ TEST_F(KeyboardTest, TabVisitsTheControlsAndSpaceOrEnterPressOnlyTheFocusedButto
     EXPECT_TRUE(WaitUntil([&] { return Rows() == 2; }));
     EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(IDC_HISTORY); })) << GetDlgCtrlID(Focus());
     EXPECT_EQ(quellar.ListRows(Control(IDC_HISTORY)),
-              (std::vector<std::vector<std::string>>{{"#1", "1m", "Smoke"}, {"#2", "0m", "Cheat"}}));
+              (std::vector<std::vector<std::string>>{{"#1", "0m", "Smoke"}, {"#2", "0m", "Cheat"}}));
 
     // Ctrl+Z takes back the last press, as the menu's Undo does.
     qt::TypeKeys(main, "ctrl+z");
