@@ -106,6 +106,38 @@ record() { printf '%d %(%Y-%m-%dT%H:%M)T+00:00\r\n%s\r\n' "$1" "$2" "$3"; }
         record $(( (now - last) / 60 )) "$now" S
     fi
 } >"$weeks"
+
+# A year of timed records for the gap chart by day: from about seven in the morning to eleven
+# at night, the gaps within a day growing from about 50 minutes to 110 over the year, longer
+# at weekends, a Cheat now and then, and a few days off. Yesterday is its last day.
+year=$state/year.dta
+{
+    last=$(( today - 366 * 86400 + 23 * 3600 ))
+    for day in $(seq 365 -1 1); do
+        roll 60
+        [ "$r" -eq 0 ] && continue # a day off
+        start=$(( today - day * 86400 ))
+        base=$(( 50 + (365 - day) * 60 / 365 ))
+        weekday=$(( (start / 86400 + 3) % 7 + 1 )) # 1 Monday to 7 Sunday
+        [ "$weekday" -ge 6 ] && base=$(( base + 30 ))
+        roll 60
+        t=$(( start + 7 * 3600 + r * 60 ))
+        kind=S
+        while [ "$t" -lt $(( start + 23 * 3600 )) ]; do
+            record $(( (t - last) / 60 )) "$t" "$kind"
+            last=$t
+            roll 30
+            step=$(( base + r - 15 ))
+            kind=S
+            roll 9
+            if [ "$r" -eq 0 ]; then # the next one early
+                step=$(( step / 2 ))
+                kind=C
+            fi
+            t=$(( t + step * 60 ))
+        done
+    done
+} >"$year"
 cat >"$state/settings.reg" <<'REG'
 REGEDIT4
 
@@ -149,7 +181,7 @@ shoot() {
     mkdir -p "$out"
     wine explorer /desktop=QuellarShots,"$desktop" "$(win "$build/screenshots/shot_driver.exe")" \
         "$(win "$quellar")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
-        >"$state/wine.log" 2>&1 &
+        "$(win "$year")" >"$state/wine.log" 2>&1 &
 
     local log=$out/driver.log
     for _ in $(seq 1 240); do

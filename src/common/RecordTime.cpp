@@ -114,25 +114,32 @@ bool ParseRecordTime(const char* text, RecordTime* time) {
     return true;
 }
 
+const char* MonthName(int month) {
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return month >= 1 && month <= 12 ? kMonths[month - 1] : "";
+}
+
+const char* WeekdayName(int32_t day) {
+    static const char* const kWeekdays[7] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"}; // from 1970-01-01
+    return kWeekdays[((day % 7) + 7) % 7];
+}
+
 void FormatWhen(const RecordTime& time, int32_t currentYear, char (&text)[kWhenTextSize]) {
     char full[kRecordTimeLength + 1];
     if (!FormatRecordTime(time, full)) {
         text[0] = '\0';
         return;
     }
-    static const char* const kWeekdays[7] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"}; // from 1970-01-01
-    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int32_t day = LocalDay(time);
-    const int weekday = static_cast<int>(((day % 7) + 7) % 7);
     const CivilDate date = CivilFromDays(day);
     const int minuteOfDay = static_cast<int>(time.localMinutes - day * 1440);
     if (date.year == currentYear) {
-        std::snprintf(text, sizeof text, "%s %d %s %02d:%02d", kWeekdays[weekday], date.day, kMonths[date.month - 1],
+        std::snprintf(text, sizeof text, "%s %d %s %02d:%02d", WeekdayName(day), date.day, MonthName(date.month),
                       minuteOfDay / 60, minuteOfDay % 60);
     } else {
-        std::snprintf(text, sizeof text, "%s %d %s %d %02d:%02d", kWeekdays[weekday], date.day,
-                      kMonths[date.month - 1], static_cast<int>(date.year), minuteOfDay / 60, minuteOfDay % 60);
+        std::snprintf(text, sizeof text, "%s %d %s %d %02d:%02d", WeekdayName(day), date.day, MonthName(date.month),
+                      static_cast<int>(date.year), minuteOfDay / 60, minuteOfDay % 60);
     }
 }
 

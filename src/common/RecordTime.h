@@ -60,6 +60,11 @@ bool FormatRecordTime(const RecordTime& time, char (&text)[kRecordTimeLength + 1
 // so a shorter text ended by a NUL is read no further than its end.
 bool ParseRecordTime(const char* text, RecordTime* time);
 
+// The short names that dates are written with: "Jan" to "Dec" for the months 1 to 12, and
+// "Mon" to "Sun" for the weekday of a calendar day (days from 1970-01-01, a Thursday).
+const char* MonthName(int month);
+const char* WeekdayName(int32_t day);
+
 // The history list's "When" cell: the local weekday, day, month and time to the minute, as
 // "Tue 24 Dec 14:32", with the year after the month ("Wed 24 Dec 2025 14:32") for a time of
 // another year than `currentYear`. Empty for no time or one that FormatRecordTime would refuse.

@@ -262,7 +262,20 @@ HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
 enum class AppendResult { Done, OpenFailed, WriteFailed, CutsFailed };
 
 // Whether some record is still to be written: in the history, or held since a Clear History.
-bool RecordsWaiting() { return g_history.history.Count() != g_history.savedRowCount || g_history.heldRecords.Size() > 0; }
+bool RecordsWaiting() {
+    return g_history.history.Count() != g_history.savedRowCount || g_history.heldRecords.Size() > 0 ||
+           g_history.refusedRecords.Size() > 0;
+}
+
+// Everything that an append owes the file: the records held since a Clear History, the
+// history's, and the records that the history was too full to take, which came after all of
+// them. False when memory ran out on the way.
+bool CollectOwedRecords(const AppendDecision& owed, ByteBuffer* out) {
+    out->Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
+    CollectRecords(owed.whole, owed.firstRecord, out);
+    out->Append(g_history.refusedRecords.Data(), g_history.refusedRecords.Size());
+    return !out->Failed() && !g_history.heldRecords.Failed() && !g_history.refusedRecords.Failed();
+}
 
 // After a close that failed, looks at what reached the file. When all of this append's bytes
 // are there, in place and last, they count as written, so that a retry writes none of them
@@ -341,9 +354,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
                              ok && ReadMarkedEnd(file, length, last) ? last : nullptr};
     const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
     ByteBuffer records;
-    records.Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
-    CollectRecords(owed.whole, owed.firstRecord, &records);
-    ok = ok && !records.Failed() && !g_history.heldRecords.Failed();
+    ok = CollectOwedRecords(owed, &records) && ok;
     if (ok && records.Size() == 0) {
         // Nothing to write: the file is left as it is (a new one stays empty).
         if (!CloseHandle(file)) {
@@ -408,6 +419,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     NoteAppended(&g_history.dataFiles, found.identity, count, mark);
     g_history.savedRowCount = count;
     g_history.heldRecords = ByteBuffer();
+    g_history.refusedRecords = ByteBuffer();
     return AppendResult::Done;
 }
 
@@ -595,7 +607,12 @@ void SavePendingHistory(HWND window) {
     }
 }
 
-void HoldPendingHistory() { CollectRecords(false, g_history.savedRowCount, &g_history.heldRecords); }
+void HoldPendingHistory() {
+    CollectRecords(false, g_history.savedRowCount, &g_history.heldRecords);
+    // The records that the history could not take came after it, and stay after it.
+    g_history.heldRecords.Append(g_history.refusedRecords.Data(), g_history.refusedRecords.Size());
+    g_history.refusedRecords = ByteBuffer();
+}
 
 bool CollectWaitingRecords(HANDLE file, ByteBuffer* out) {
     // No file at the path: the one that a save made now would get the whole history.
@@ -610,9 +627,7 @@ bool CollectWaitingRecords(HANDLE file, ByteBuffer* out) {
         SeekTo(file, 0);
     }
     const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
-    out->Append(g_history.heldRecords.Data(), g_history.heldRecords.Size());
-    CollectRecords(owed.whole, owed.firstRecord, out);
-    return !out->Failed() && !g_history.heldRecords.Failed();
+    return CollectOwedRecords(owed, out);
 }
 
 TakeBackResult TakeBackSavedRecords(size_t first) {

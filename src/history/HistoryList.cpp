@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "history/DataFileFormat.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
 #include "shell/Dpi.h"
 #include "shell/LocalClock.h"
+#include "shell/WideText.h"
 
 namespace {
 
@@ -41,14 +43,33 @@ int WhenColumnWidth(HWND list) {
     return weekday + month + width(" 00  0000 00:00") + kCellMargins;
 }
 
-// Keeps the record and takes its number; a record refused for want of memory leaves the
-// number free and shows no row.
+// Keeps the record and takes its number. A record refused for want of memory leaves the number
+// free and shows no row; made in this run, it still goes to the data file with the next save.
 bool AddRecord(EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
     if (!g_history.history.Append({minutes, time, kind, loaded})) {
+        if (!loaded) {
+            AppendRecord(&g_history.refusedRecords, {minutes, time, kind, false});
+        }
+        g_history.historyRefused = true;
         return false;
     }
     ++g_history.nextEntryNumber;
     return true;
+}
+
+// Once in a run, after the history refused a record: how many it shows, and that the file
+// still gets every new one.
+void TellHistoryFull(HWND window) {
+    if (!g_history.historyRefused || g_history.historyFullShown) {
+        return;
+    }
+    g_history.historyFullShown = true;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "WARNING - history list full: only the first %lu records are shown.\n\n"
+                  "New entries are still saved to the history data file.",
+                  static_cast<unsigned long>(g_history.history.Count()));
+    ShowMessage(window, text, MB_ICONWARNING | MB_OK);
 }
 
 // Whoever follows the history (the Statistics window, through the main window) hears of each
@@ -141,6 +162,7 @@ void FollowHistoryListDpi(HWND window, int dpi) {
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {
     const int row = static_cast<int>(g_history.history.Count());
     if (!AddRecord(kind, minutes, loaded, time)) {
+        TellHistoryFull(window);
         return;
     }
     HWND list = GetDlgItem(window, IDC_HISTORY);
@@ -184,6 +206,7 @@ void EndHistoryBatch(const HistoryBatch& batch) {
         SendMessageA(batch.list, LVM_ENSUREVISIBLE, count - 1, FALSE);
     }
     TellChanged(); // once for the whole batch
+    TellHistoryFull(GetParent(batch.list));
 }
 
 void RemoveLastHistoryEntries(HWND window, size_t count) {

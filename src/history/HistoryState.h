@@ -33,6 +33,9 @@ struct HistoryState {
     bool documentsTooLong = false;      // the registry value was refused as longer than Windows allows
     size_t savedRowCount = 0;           // leading history records already in the data file (loaded or saved)
     ByteBuffer heldRecords;             // bytes of records cleared from the history before a save wrote them
+    ByteBuffer refusedRecords;          // bytes of records made while the history was too full to take them, not yet saved
+    bool historyRefused = false;        // the history could not take a record for want of memory
+    bool historyFullShown = false;      // the user was told so
     DataFileLedger dataFiles = {};      // the files found at the data file's path, and the end that the last append left
     AppendedSpan lastAppend = {};       // what the last append of this run wrote, and where
     bool saveFailureShown = false;      // the user was asked about the saves that keep failing

@@ -163,10 +163,8 @@ void FormatGapLabel(int32_t minutes, int32_t scaleTop, char (&text)[16]) {
 }
 
 void FormatDayLabel(int32_t day, char (&text)[16]) {
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const CivilDate date = CivilFromDays(day);
-    std::snprintf(text, sizeof text, "%d %s", date.day, kMonths[date.month - 1]);
+    std::snprintf(text, sizeof text, "%d %s", date.day, MonthName(date.month));
 }
 
 double MovingAverage::Add(int32_t gap) {

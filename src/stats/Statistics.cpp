@@ -171,16 +171,12 @@ void PrintForecast(TextOut& out, uint32_t smokes, int32_t today, int32_t interva
 } // namespace
 
 void FormatForecastDay(int32_t day, int32_t today, char (&text)[kForecastDaySize]) {
-    static const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const CivilDate date = CivilFromDays(day);
-    const int weekday = static_cast<int>(((static_cast<int64_t>(day) + 4) % 7 + 7) % 7); // 1970-01-01 was a Thursday
     if (static_cast<int64_t>(day) - today >= 365) {
-        std::snprintf(text, sizeof text, "%s %d %s %ld", kWeekdays[weekday], date.day, kMonths[date.month - 1],
+        std::snprintf(text, sizeof text, "%s %d %s %ld", WeekdayName(day), date.day, MonthName(date.month),
                       static_cast<long>(date.year));
     } else {
-        std::snprintf(text, sizeof text, "%s %d %s", kWeekdays[weekday], date.day, kMonths[date.month - 1]);
+        std::snprintf(text, sizeof text, "%s %d %s", WeekdayName(day), date.day, MonthName(date.month));
     }
 }
 

@@ -454,10 +454,8 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
         std::snprintf(last, sizeof last, "%lu", static_cast<unsigned long>(records.Count()));
     } else {
         if (today - series.FirstDay() >= 365) {
-            static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
             const CivilDate date = CivilFromDays(series.FirstDay());
-            std::snprintf(first, sizeof first, "%s %ld", kMonths[date.month - 1], static_cast<long>(date.year));
+            std::snprintf(first, sizeof first, "%s %ld", MonthName(date.month), static_cast<long>(date.year));
         } else {
             FormatDayLabel(series.FirstDay(), first);
         }

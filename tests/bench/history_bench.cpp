@@ -335,7 +335,7 @@ int main(int argc, char** argv) {
 
     qt::ResetAppState();
     HWND window = qt::CreateMainWindow(); // a documents folder of its own, with a data file
-    const std::string dataFile = std::string(g_app.documentsPath) + "\\[velloran]QuellarData\\Quellar.dta";
+    const std::string dataFile = qt::DocumentsPath() + "\\[velloran]QuellarData\\Quellar.dta";
 
     bool met = true;
     if (presses) {

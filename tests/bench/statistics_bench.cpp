@@ -1,7 +1,7 @@
 // The Statistics window's benchmark: opening the window over 100,000 records, until its first
-// paint is done, beside the load of the same records into the real main window (LoadHistory),
-// taking turns. Prints one table row (figure, Quellar, floor, target, met, separated by tabs);
-// exits with 1 when the target is missed.
+// paint is done, in each period of its gap chart, beside the load of the same records into the
+// real main window (LoadHistory), taking turns. Prints one table row for each period (figure,
+// Quellar, floor, target, met, separated by tabs); exits with 1 when a target is missed.
 //   statistics_bench.exe [RUNS]        (default 5; the medians are compared)
 #include <windows.h>
 #include <commctrl.h>
@@ -17,6 +17,13 @@
 #include "history/HistoryFile.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
+#include "stats/TypicalGaps.h"
+
+// The harness's minute ticks step a test clock. This bench keeps the real clock, since its
+// records end on this machine's today, and never ticks.
+namespace qt {
+uint64_t g_uptimeMs = 0;
+} // namespace qt
 
 namespace {
 
@@ -37,6 +44,8 @@ double Median(std::vector<double> values) {
 
 // A data file of timed records whose gaps run from 60 to 299 minutes, the last one made a
 // minute ago on this machine's clock, so that the day chart has the last 30 days to count.
+// They span about 34 years: the last 30 days are drawn record by record, the last 90 days and
+// the last year day by day, and the whole history week by week.
 std::string FileBytes(int count) {
     std::vector<int> gaps(count);
     ULONGLONG total = 0;
@@ -84,10 +93,10 @@ int main(int argc, char** argv) {
     qt::ResetAppState();
     HWND window = qt::CreateMainWindow(); // a documents folder of its own, with a data file
     ShowWindow(window, SW_SHOWNORMAL);     // as when its menu is used
-    const std::string dataFile = std::string(g_app.documentsPath) + "\\[velloran]QuellarData\\Quellar.dta";
+    const std::string dataFile = qt::DocumentsPath() + "\\[velloran]QuellarData\\Quellar.dta";
     const std::string bytes = FileBytes(kRecords);
 
-    std::vector<double> load, open;
+    std::vector<double> load, open[kChartPeriods];
     for (int run = 0; run < runs; ++run) {
         ClearHistoryList(window);
         qt::WriteFileBytes(dataFile, bytes);
@@ -99,24 +108,31 @@ int main(int argc, char** argv) {
             return 2;
         }
 
-        start = Now();
-        qt::Command(window, ID_STATISTICS);
-        HWND stats = g_app.statistics.window;
-        if (!stats) {
-            std::fprintf(stderr, "the Statistics window did not open\n");
-            return 2;
+        for (int period = 0; period < kChartPeriods; ++period) {
+            g_app.statistics.period = static_cast<ChartPeriod>(period); // the window opens in it
+            start = Now();
+            qt::Command(window, ID_STATISTICS);
+            HWND stats = g_app.statistics.window;
+            if (!stats) {
+                std::fprintf(stderr, "the Statistics window did not open\n");
+                return 2;
+            }
+            RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            open[period].push_back(Now() - start);
+            DestroyWindow(stats);
         }
-        RedrawWindow(stats, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        GdiFlush();
-        open.push_back(Now() - start);
-        DestroyWindow(stats);
     }
 
-    const double value = Median(open);
     const double floor = Median(load);
-    const bool met = value <= kTarget * floor;
-    std::printf("Statistics window opened, 100,000 records\t%.1f ms\tload %.1f ms\tat most %.1f x floor\t%s\n", value,
-                floor, kTarget, met ? "yes" : "no");
+    bool met = true;
+    for (int period = 0; period < kChartPeriods; ++period) {
+        const double value = Median(open[period]);
+        const bool within = value <= kTarget * floor;
+        met = met && within;
+        std::printf("Statistics window opened, 100,000 records, %s\t%.1f ms\tload %.1f ms\tat most %.1f x floor\t%s\n",
+                    PeriodName(static_cast<ChartPeriod>(period)), value, floor, kTarget, within ? "yes" : "no");
+    }
     DestroyWindow(window);
     return met ? 0 : 1;
 }

@@ -1198,6 +1198,58 @@ TEST_F(HistoryFileTest, TheStartRemovesThePartsThatACopyLeft) {
     EXPECT_EQ(ListRows().size(), 1u);
 }
 
+// A history longer than memory can hold (a 32-bit program runs out of room for it at some
+// millions of records): the list shows what it holds, the user is told once how many, and every
+// record made later still reaches the file, once.
+struct NoRoomBeyond {
+    static size_t limit;
+    static qt::ImportPatch* patch;
+    static void* __cdecl Realloc(void* block, size_t size) {
+        if (size >= limit) {
+            return nullptr;
+        }
+        using ReallocFn = void*(__cdecl*)(void*, size_t);
+        return reinterpret_cast<ReallocFn>(patch->Original())(block, size);
+    }
+};
+size_t NoRoomBeyond::limit = 0;
+qt::ImportPatch* NoRoomBeyond::patch = nullptr;
+
+TEST_F(HistoryFileTest, AFullHistoryStillSavesEveryNewRecordAndSaysSoOnce) {
+    std::string stored;
+    for (int i = 0; i < 4100; ++i) {
+        stored += "100\r\nS\r\n";
+    }
+    WriteData(stored);
+    qt::ImportPatch patch("msvcrt.dll", "realloc", reinterpret_cast<void*>(&NoRoomBeyond::Realloc));
+    NoRoomBeyond::patch = &patch;
+    NoRoomBeyond::limit = 8192 * sizeof(HistoryRecord); // the records grow to 4,096 and no further
+    const char full[] = "WARNING - history list full: only the first 4096 records are shown.\n\n"
+                        "New entries are still saved to the history data file.";
+    {
+        qt::BoxScript boxes({{full, kNotice, IDOK}});
+        Open();
+        boxes.Finish();
+    }
+    EXPECT_EQ(g_app.history.Count(), 4096u);
+    EXPECT_EQ(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0), 4096);
+    {
+        qt::BoxScript none;
+        Add(EntryKind::Smoke, 1);
+        SavePendingHistory(window);
+        const HistoryBatch batch = BeginHistoryBatch(window);
+        AddHistoryBatchEntry(batch, EntryKind::Bulk, 2, false, CurrentRecordTime());
+        AddHistoryBatchEntry(batch, EntryKind::Bulk, 3, false, CurrentRecordTime());
+        EndHistoryBatch(batch);
+        SavePendingHistory(window);
+        Quit();
+    }
+    EXPECT_EQ(g_app.history.Count(), 4096u);
+    const std::string bytes = ReadAll(DataFile());
+    ASSERT_EQ(bytes.compare(0, stored.size(), stored), 0);
+    EXPECT_EQ(bytes.substr(stored.size()), Saved("1", 'S') + Saved("2", 'B') + Saved("3", 'B'));
+}
+
 // ---- File systems that refuse the write (mounted for this test by its fixture) -------------
 
 class MountedHistoryTest : public HistoryFileTest {

@@ -2,10 +2,11 @@
 // there, drives it through its windows as a person would meet them (the icon in the task bar,
 // its tip, its pop-up menu, its balloon, the main window, the dialogs) and copies each scene off the screen into a
 // .bmp file. scripts/screenshots.sh prepares the prefix and turns the files into PNGs.
-// The Statistics window is shown over a longer history: the driver then ends Quellar, puts
-// HISTORY in the place of the data file and starts Quellar again.
+// The Statistics window is shown over longer histories: the driver then ends Quellar, puts
+// HISTORY in the place of the data file and starts Quellar again, and then once more over
+// YEAR, a year of history, in the periods that its gap chart can show.
 // QUELLAR_EXE is the build whose clock the driver moves on (tests/bin/stepped/Quellar.exe).
-//   shot_driver.exe QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE
+//   shot_driver.exe QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE YEAR
 // Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
 #include <windows.h>
 
@@ -259,8 +260,11 @@ void EndQuellar(PROCESS_INFORMATION* process) {
     CloseHandle(process->hProcess);
 }
 
-// 9. The Statistics window over a history of a few weeks, opened from the main window's menu.
-bool ShootStatistics(const std::string& quellar, const std::string& history, const std::string& dataFile) {
+// 9. The Statistics window over a history of a few weeks, opened from the main window's menu;
+// over a year, its gap chart by day for the whole history, and for the last 90 and 30 days,
+// chosen in its period list from the keyboard.
+bool ShootStatistics(const std::string& quellar, const std::string& history, const std::string& dataFile,
+                     bool year) {
     if (!CopyFileA(history.c_str(), dataFile.c_str(), FALSE)) {
         Log("could not put " + history + " in the place of " + dataFile);
         return false;
@@ -280,7 +284,20 @@ bool ShootStatistics(const std::string& quellar, const std::string& history, con
             Settle();
             RECT r = {};
             GetWindowRect(statistics, &r);
-            Capture(r, "statistics");
+            Capture(r, year ? "statistics-year" : "statistics");
+            HWND list = GetDlgItem(statistics, IDC_GAP_PERIOD);
+            const struct {
+                WORD key;
+                const char* name;
+            } periods[] = {{VK_HOME, "statistics-year-30-days"}, {VK_DOWN, "statistics-year-90-days"}};
+            for (const auto& period : periods) {
+                if (!year) {
+                    break;
+                }
+                PostMessageA(list, WM_KEYDOWN, period.key, 1);
+                Settle();
+                Capture(r, period.name);
+            }
         } else {
             Log("the Statistics window did not open");
         }
@@ -460,8 +477,8 @@ bool Run(const std::string& quellar) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: shot_driver QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: shot_driver QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE YEAR\n");
         return 2;
     }
     g_out = argv[2];
@@ -474,7 +491,8 @@ int main(int argc, char** argv) {
         Log("failed");
         return 1;
     }
-    const bool ok = Run(argv[1]) && ShootStatistics(argv[1], argv[3], argv[4]);
+    const bool ok = Run(argv[1]) && ShootStatistics(argv[1], argv[3], argv[4], false) &&
+                    ShootStatistics(argv[1], argv[5], argv[4], true);
     Log(ok ? "done" : "failed");
     std::fclose(g_log);
     return ok ? 0 : 1;
