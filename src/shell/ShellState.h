@@ -26,6 +26,7 @@ struct TrayIconRecord {
 // Private window messages.
 constexpr UINT WM_TRAYNOTIFY = 0x8001;   // the notification icon's callback
 constexpr UINT WM_REFRESHLINKS = 0x8002; // the Links dialog brings its boxes up to date
+constexpr UINT WM_KEEPFOCUS = 0x8003;    // the main window, just active, gives a control the focus
 constexpr UINT TRAY_ICON_ID = 0x01010101;
 
 struct ShellState {

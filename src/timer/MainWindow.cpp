@@ -163,6 +163,19 @@ void HideMainWindow(HWND window) {
     CloseStatisticsWindow();
 }
 
+// An active main window keeps the focus on one of its controls, where Tab, Space and the
+// arrows work: the system gives none to a window that was never active before, nor back to one
+// whose dialog closed under a window manager that took the focus meanwhile.
+void KeepFocusOnAControl(HWND window) {
+    HWND focus = GetFocus();
+    if (GetActiveWindow() != window || (focus && IsChild(window, focus))) {
+        return;
+    }
+    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
+        SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    }
+}
+
 void OnCommand(HWND window, WORD id, WORD code) {
     switch (id) {
     case IDCANCEL:
@@ -227,6 +240,15 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_CLOSE:
         HideMainWindow(window);
+        break;
+    case WM_ACTIVATE:
+        // The dialog manager gives back the focus after this procedure: look once it has.
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            PostMessageA(window, WM_KEEPFOCUS, 0, 0);
+        }
+        break;
+    case WM_KEEPFOCUS:
+        KeepFocusOnAControl(window);
         break;
 
     case WM_TRAYNOTIFY:

@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
+#include "timer/MainControls.h"
 #include "timer/MainWindow.h"
 
 #include <commctrl.h>
@@ -387,6 +388,34 @@ TEST_F(MainWindowTest, NotifyWithoutAHeaderIsIgnored) {
     }
     EXPECT_EQ(qt::ListRows(List()), (std::vector<std::vector<std::string>>{{"#1", "0m", "Smoke"}}));
     EXPECT_EQ(States(), "off / on / off");
+}
+
+// Once active, the window keeps the focus on one of its controls: one that the system left
+// with none gets the first enabled control.
+TEST_F(MainWindowTest, AnActiveWindowKeepsTheFocusOnAControl) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    ASSERT_EQ(GetActiveWindow(), window);
+    const auto activate = [&] {
+        SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        qt::Pump(50);
+    };
+    for (const bool due : {false, true}) {
+        SCOPED_TRACE(due ? "due" : "after a press");
+        if (due) {
+            ResetControls(window);
+        } else {
+            qt::Tick(window);
+            ResetControls(window);
+            qt::Press(window, IDC_SMOKE); // the box and Smoke! disabled: Cheat comes first
+        }
+        SetFocus(nullptr);
+        activate();
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, due ? IDC_INTERVAL : IDC_CHEAT));
+    }
+    SetFocus(List());
+    activate();
+    EXPECT_EQ(GetFocus(), List()) << "a control that has the focus keeps it";
 }
 
 } // namespace
