@@ -18,22 +18,6 @@ namespace {
 // "Δοκιμή", in UTF-8: no character of it is in the Western code page.
 const std::string kGreek = "\xCE\x94\xCE\xBF\xCE\xBA\xCE\xB9\xCE\xBC\xCE\xAE";
 
-// The stand-in's log, once it holds at least `count` lines.
-std::vector<std::string> Launches(const std::string& log, size_t count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 250 && lines.size() < count; ++i, Sleep(20)) {
-        std::string bytes;
-        lines.clear();
-        if (qt::ReadFileBytes(log, &bytes)) {
-            size_t start = 0;
-            for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1) {
-                lines.push_back(bytes.substr(start, nl - start));
-            }
-        }
-    }
-    return lines;
-}
-
 TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     ASSERT_EQ(GetACP(), 65001u);
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
@@ -79,7 +63,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
 
     // Open Containing Folder selects the exe in its folder.
     quellar.PostCommand(ID_OPEN_CONTAINING_FOLDER);
-    std::vector<std::string> launches = Launches(log, 1);
+    std::vector<std::string> launches = qt::StandInLines(log, 1);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0], "/select,\"" + exe + "\"");
 
@@ -87,7 +71,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     quellar.PostCommand(ID_VISIT_SITE);
     ASSERT_TRUE(quellar.AnswerBox("Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDYES));
     const std::string page = temp + "\\Quellar v1.27 - Internet Referrering Page.htm";
-    launches = Launches(log, 2);
+    launches = qt::StandInLines(log, 2);
     ASSERT_EQ(launches.size(), 2u);
     EXPECT_NE(launches[1].find(page), std::string::npos) << launches[1];
     EXPECT_TRUE(qt::FileExists(page));

@@ -66,22 +66,6 @@ std::string Bytes(const std::string& path) {
     return bytes;
 }
 
-// The stand-in's log, once it holds at least `count` lines (or after five seconds).
-std::vector<std::string> Launches(const std::string& log, size_t count) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < 250 && lines.size() < count; ++i, Sleep(20)) {
-        std::string bytes;
-        lines.clear();
-        if (qt::ReadFileBytes(log, &bytes)) {
-            size_t start = 0;
-            for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1) {
-                lines.push_back(bytes.substr(start, nl - start));
-            }
-        }
-    }
-    return lines;
-}
-
 // One run of Quellar.exe.
 class QuellarRun {
 public:
@@ -246,7 +230,7 @@ TEST(WidePaths, OpenContainingFolderAndLinksReachTheExe) {
         QuellarRun quellar(exe);
         quellar.ExpectNoBox();
         quellar.Command(ID_OPEN_CONTAINING_FOLDER);
-        const std::vector<std::string> launches = Launches(log, 1);
+        const std::vector<std::string> launches = qt::StandInLines(log, 1);
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0], "/select,\"" + exe + "\"");
 
@@ -301,7 +285,7 @@ TEST(WidePaths, TheReferrerPageGoesToATempFolderInAnyLanguage) {
         quellar.ExpectNoBox();
         quellar.Command(ID_VISIT_SITE);
         quellar.Answer("Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDYES);
-        const std::vector<std::string> launches = Launches(log, 1);
+        const std::vector<std::string> launches = qt::StandInLines(log, 1);
         ASSERT_EQ(launches.size(), 1u);
         const std::string page = temp + "\\" + name;
         if (units == 0) {

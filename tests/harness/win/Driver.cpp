@@ -175,6 +175,21 @@ void WaitGone(HWND window) {
     }
 }
 
+std::vector<std::string> StandInLines(const std::string& log, size_t count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 250 && lines.size() < count; ++i, Sleep(20)) {
+        std::string bytes;
+        lines.clear();
+        if (ReadFileBytes(log, &bytes)) {
+            size_t start = 0;
+            for (size_t nl; (nl = bytes.find('\n', start)) != std::string::npos; start = nl + 1) {
+                lines.push_back(bytes.substr(start, nl - start));
+            }
+        }
+    }
+    return lines;
+}
+
 std::string LinkTarget(const std::string& linkPath) {
     std::string target;
     IShellLinkW* link = nullptr;
@@ -372,6 +387,23 @@ bool QuellarProcess::WaitJobEmpty(DWORD timeoutMs) const {
             return false;
         }
         if (info.ActiveProcesses == 0) {
+            return true;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
+bool QuellarProcess::WaitJobCounts(DWORD started, DWORD running, DWORD timeoutMs) const {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr)) {
+            return false;
+        }
+        if (info.TotalProcesses == started && info.ActiveProcesses == running) {
             return true;
         }
         if (GetTickCount() - start > timeoutMs) {

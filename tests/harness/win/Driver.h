@@ -57,6 +57,9 @@ public:
     // Waits until every process of its job has ended, those that it started included (an
     // uninstaller hands its work to a copy of itself); false on time-out.
     bool WaitJobEmpty(DWORD timeoutMs) const;
+    // Waits until the job has seen `started` processes in all and `running` of them still run;
+    // false on time-out.
+    bool WaitJobCounts(DWORD started, DWORD running, DWORD timeoutMs) const;
 
     // Top-level windows of the process.
     std::vector<HWND> Windows() const;
@@ -103,6 +106,9 @@ void SetShellFolder(const char* name, const std::string& folder);
 HWND WaitForDialogWith(const QuellarProcess& process, int controlId);
 // Waits until the window is gone or hidden.
 void WaitGone(HWND window);
+// The lines of the stand-in's log at `log` (QUELLAR_STANDIN_LOG), once it holds at least
+// `count` of them or after five seconds.
+std::vector<std::string> StandInLines(const std::string& log, size_t count);
 // The target path of a shortcut file, empty when it cannot be read.
 std::string LinkTarget(const std::string& linkPath);
 
