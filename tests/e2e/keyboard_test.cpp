@@ -38,13 +38,17 @@ protected:
     }
     HWND Control(int id) const { return GetDlgItem(main, id); }
     HWND Focus() const { return qt::FocusOf(main); }
-    // Opens the main window from the icon's menu command and waits until it is at the front.
-    // Also after a dialog closes: on a display without a window manager, Wine may hand the
-    // front to its desktop when the dialog's own window loses the display's focus.
+    // Opens the main window from the icon's menu command and waits until it is at the front,
+    // with the focus on one of its controls. Also after a dialog closes: on a display without a
+    // window manager, Wine may hand the front to its desktop when the dialog's own window loses
+    // the display's focus. The display's focus goes to the shown window first, since a change of
+    // it may hand the front to Wine's desktop too, and then the command brings the window forward.
     void Open() {
         PostMessageA(main, WM_COMMAND, ID_OPEN_MAIN_WINDOW, 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) && GetForegroundWindow() == main; }));
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
         qt::GiveDisplayFocus(main);
+        PostMessageA(main, WM_COMMAND, ID_OPEN_MAIN_WINDOW, 0);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main && IsChild(main, Focus()); }));
     }
     // Smoke! enabled at once, by Reset Controls and its three questions (a tick adds a minute
     // only once the clock has counted one).

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <objbase.h>
@@ -262,9 +263,13 @@ namespace {
 // (a menu's Escape typed between Shift+F10's press and release would leave the F10 to open
 // the menu bar).
 void RunXdotool(const std::string& arguments) {
+    // In the run's own prefix (a Unix path), since process numbers repeat between the prefixes
+    // of tests that run side by side.
     static int calls = 0;
-    char marker[64];
-    std::snprintf(marker, sizeof marker, "/tmp/quellar-keys-%lu-%d", GetCurrentProcessId(), ++calls);
+    const char* prefix = getenv("QUELLAR_TEST_PREFIX");
+    char marker[MAX_PATH];
+    std::snprintf(marker, sizeof marker, "%s/xdotool-done-%lu-%d", prefix ? prefix : "/tmp", GetCurrentProcessId(),
+                  ++calls);
     std::string command = "/usr/bin/xdotool " + arguments + " exec touch " + marker;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -316,7 +321,8 @@ void TypeKeys(HWND window, const std::string& keys) {
         info.cbSize = sizeof info;
         GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
         ASSERT_TRUE(FocusIn(window)) << "the focus never came to the window for " << keys << ": focus " << info.hwndFocus
-                                     << ", flags " << info.flags << (IsWindowVisible(window) ? "" : ", the window hidden");
+                                     << ", flags " << info.flags << ", active " << info.hwndActive << ", front "
+                                     << GetForegroundWindow() << (IsWindowVisible(window) ? "" : ", the window hidden");
         DWORD_PTR result = 0;
         SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
     }
