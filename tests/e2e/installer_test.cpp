@@ -580,6 +580,27 @@ TEST_F(InstallerTest, ASilentSetupGivesUpOnAQuestionAndQuellarComesBack) {
     EXPECT_EQ(qt::NewTimesRemoved(Data(), 8), "200\r\nS\r\n0\r\nB\r\n0\r\nB\r\n");
 }
 
+// The same with the quiet uninstall: it gives up, removes nothing, and leaves a copy of itself
+// that starts the Quellar that ran again once it has answered.
+TEST_F(InstallerTest, ASilentUninstallGivesUpOnAQuestionAndQuellarComesBack) {
+    qt::QuellarProcess quellar;
+    HANDLE held = InstallAndAskRetry(quellar);
+    qt::QuellarProcess uninstall;
+    ASSERT_TRUE(uninstall.Start(folder + "\\Uninstall.exe", "/S"));
+    // Uninstall.exe hands its work to a copy of itself, which gives up and leaves a third that
+    // waits for Quellar.
+    EXPECT_TRUE(uninstall.WaitJobCounts(3, 1, 60000)) << "the uninstaller did not give up";
+    EXPECT_TRUE(quellar.Running()) << "Quellar ended before its question was answered";
+    EXPECT_TRUE(qt::FileExists(exe));
+    EXPECT_TRUE(KeyExists(kUninstallKey));
+    AnswerUntilEnded(quellar, held);
+    HWND again = OtherMainWindow(quellar.Pid(), 15000);
+    ASSERT_NE(again, nullptr) << "the Quellar that the uninstaller asked to end was not started again";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(again, &pid);
+    EXPECT_EQ(ProcessExe(pid), exe);
+}
+
 // The wizard over the same Quellar says what Quellar is waiting for, keeping Cancel usable;
 // with Quellar answered, Retry goes on, and the Quellar that setup ended runs again from the
 // new copy (the Finish page says so in place of offering a start).
@@ -671,6 +692,39 @@ TEST_F(InstallerTest, AnInstallIntoAnotherFolderMovesTheCopy) {
     DWORD pid = 0;
     GetWindowThreadProcessId(again, &pid);
     EXPECT_EQ(ProcessExe(pid), moved);
+    EXPECT_EQ(Data(), "200\r\nS\r\n");
+
+    // The wizard offers the folder of the copy installed; another one typed in moves it again.
+    const std::string third = "C:\\users\\Public\\QuellarThird";
+    qt::QuellarProcess wizardSetup;
+    ASSERT_TRUE(wizardSetup.Start("Quellar-setup.exe"));
+    HWND wizard = WaitForWizard("Quellar 1.27 Setup", 20000);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(ClickNext(wizard, "Next"));
+    ASSERT_TRUE(ClickNext(wizard, "I Agree"));
+    ASSERT_TRUE(ClickNext(wizard, "Next"));
+    ASSERT_TRUE(WaitForNext(wizard, "Install"));
+    HWND folderBox = nullptr;
+    for (HWND control : Descendants(wizard)) {
+        if (GetDlgCtrlID(control) == 1019 && IsWindowVisible(control)) {
+            folderBox = control;
+        }
+    }
+    ASSERT_NE(folderBox, nullptr);
+    std::string offered = qt::RemoteText(folderBox);
+    if (!offered.empty() && offered.back() == '\\') {
+        offered.pop_back();
+    }
+    EXPECT_EQ(offered, other);
+    SendMessageA(folderBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(third.c_str()));
+    ASSERT_TRUE(ClickNext(wizard, "Install"));
+    ASSERT_TRUE(ClickNext(wizard, "Finish"));
+    ASSERT_TRUE(wizardSetup.WaitExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(qt::FileExists(third + "\\Quellar.exe"));
+    EXPECT_FALSE(qt::FileExists(other)) << "the earlier copy is left in " << other;
+    EXPECT_EQ(RegText(kUninstallKey, "InstallLocation"), third);
+    EXPECT_EQ(LinkTarget(desktopLink), third + "\\Quellar.exe");
     EXPECT_EQ(Data(), "200\r\nS\r\n");
 }
 

@@ -299,6 +299,23 @@ bool QuellarProcess::WaitJobEmpty(DWORD timeoutMs) const {
     }
 }
 
+bool QuellarProcess::WaitJobCounts(DWORD started, DWORD running, DWORD timeoutMs) const {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+        if (!QueryInformationJobObject(job_, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr)) {
+            return false;
+        }
+        if (info.TotalProcesses == started && info.ActiveProcesses == running) {
+            return true;
+        }
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
 std::vector<HWND> QuellarProcess::Windows() const {
     std::vector<HWND> windows;
     EnumContext context = {pid_, &windows};

@@ -57,6 +57,9 @@ public:
     // Waits until every process of its job has ended, those that it started included (an
     // uninstaller hands its work to a copy of itself); false on time-out.
     bool WaitJobEmpty(DWORD timeoutMs) const;
+    // Waits until the job has seen `started` processes in all and `running` of them still run;
+    // false on time-out.
+    bool WaitJobCounts(DWORD started, DWORD running, DWORD timeoutMs) const;
 
     // Top-level windows of the process.
     std::vector<HWND> Windows() const;
