@@ -6,13 +6,17 @@
 ; Built by scripts/make-setup.sh (which scripts/release.sh and the tests run), which passes:
 ;   VERSION  the version as the user reads it ("1.27")
 ;   TITLE    the product title ("Quellar v1.27"), the description of every shortcut
-;   STAGE    a folder holding Quellar.exe, its icon Quellar.ico, README.txt and LICENCE.txt
+;   STAGE    a folder holding Quellar.exe, its icon Quellar.ico, README.txt, LICENCE.txt and
+;            wizard.bmp, the Welcome and Finish pages' picture (installer/wizard-picture.sh)
 ;   OUTFILE  the setup exe to write
 ;
 ; Setup's own switches, besides NSIS's /S and /D=folder:
 ;   /STARTUP=1  start Quellar with Windows;  /STARTUP=0  do not.
 ; Without either, the choice starts as the Startup folder shows it: kept on an upgrade, off on
-; a first install.
+; a first install. (/RESTARTAFTER= is the setup's own, for the copy that it leaves behind.)
+;
+; Exit status: 0 installed; 2 not installed (a running Quellar did not end, or a file could
+; not be written); 3 another setup or uninstaller was running.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -308,13 +312,14 @@ Section "-Startup left out"
     ${IfNot} ${SectionIsSelected} ${SecStartup}
         Delete "$SMSTARTUP\Quellar.lnk"
     ${EndIf}
-    ; Installed into another folder than the copy before it: with the new copy in place, the
-    ; earlier copy's files go, and its folder if nothing else is in it (the history lives in
-    ; the documents folder and is never touched). Shortcuts that the user made to it (the Links
-    ; dialog's) start the new copy instead.
+    ; Installed into another folder than the copy before it (one that setup made: it has its
+    ; uninstaller): with the new copy in place, the earlier copy's files go, and its folder if
+    ; nothing else is in it (the history lives in the documents folder and is never touched).
+    ; Shortcuts that the user made to it (the Links dialog's) start the new copy instead.
     ${If} $earlierDir != ""
     ${AndIf} $earlierDir != $INSTDIR
     ${AndIf} ${FileExists} "$earlierDir\Quellar.exe"
+    ${AndIf} ${FileExists} "$earlierDir\Uninstall.exe"
         !insertmacro MOVE_EARLIER_LINK "$DESKTOP"
         !insertmacro MOVE_EARLIER_LINK "$STARTMENU"
         !insertmacro MOVE_EARLIER_LINK "$QUICKLAUNCH"
