@@ -23,24 +23,82 @@ void InsertColumn(HWND list, int position, const char* text, int width) {
     SendMessageA(list, LVM_INSERTCOLUMNA, position, reinterpret_cast<LPARAM>(&column));
 }
 
+// The margins that a cell keeps on both sides of its text.
+constexpr int kCellMargins = 12;
+
+int TextWidth(HWND list, const char* text) {
+    return static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+}
+
 // Room for the widest time that the column can show, in the list's own font: the widest
-// weekday and month, the digits of a day, a year and a time, and the margins that a cell
-// keeps on both sides.
+// weekday and month, the digits of a day, a year and a time, and the margins.
 int WhenColumnWidth(HWND list) {
     static const char* const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Jan", "Feb", "Mar",
                                          "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    auto width = [list](const char* text) {
-        return static_cast<int>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
-    };
     int weekday = 0;
     int month = 0;
     for (int i = 0; i < 19; ++i) {
         int& widest = i < 7 ? weekday : month;
-        const int w = width(kNames[i]);
+        const int w = TextWidth(list, kNames[i]);
         widest = w > widest ? w : widest;
     }
-    constexpr int kCellMargins = 12;
-    return weekday + month + width(" 00  0000 00:00") + kCellMargins;
+    return weekday + month + TextWidth(list, " 00  0000 00:00") + kCellMargins;
+}
+
+// The tag column at 96 DPI while the tags are short.
+constexpr int kShortTagsWidth = 43;
+
+// Room for the widest tag that the list shows: "#" or ">", whichever is wider, and the last
+// row's number with each digit as wide as the widest, in the list's own font, and the margins;
+// never narrower than the column is for short tags.
+int TagColumnWidth(HWND list, int digits, int dpi) {
+    int widestDigit = 0;
+    char widest = '0';
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const char text[2] = {digit, '\0'};
+        const int w = TextWidth(list, text);
+        if (w > widestDigit) {
+            widestDigit = w;
+            widest = digit;
+        }
+    }
+    char tag[16] = {};
+    for (int i = 0; i < digits && i + 1 < static_cast<int>(sizeof tag) - 1; ++i) {
+        tag[i + 1] = widest;
+    }
+    tag[0] = '#';
+    const int sharp = TextWidth(list, tag);
+    tag[0] = '>';
+    const int greater = TextWidth(list, tag);
+    const int width = (sharp > greater ? sharp : greater) + kCellMargins;
+    const int shortTags = ScaleForDpi(kShortTagsWidth, dpi);
+    return width > shortTags ? width : shortTags;
+}
+
+// The tag column as last fitted: the list, the digits of its last row's number, the DPI.
+struct FittedTags {
+    HWND list;
+    int digits;
+    int dpi;
+} g_fittedTags = {};
+
+int DigitsOf(size_t number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// Fits the tag column to the rows, measuring again only when the last number gains or loses
+// a digit, or the DPI changed.
+void FitTagColumn(HWND list, int dpi) {
+    const int digits = DigitsOf(g_history.history.Count());
+    if (g_fittedTags.list == list && g_fittedTags.digits == digits && g_fittedTags.dpi == dpi) {
+        return;
+    }
+    g_fittedTags = {list, digits, dpi};
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, TagColumnWidth(list, digits, dpi));
 }
 
 // Keeps the record and takes its number. A record refused for want of memory leaves the number
@@ -82,6 +140,7 @@ void TellChanged() {
 
 void ShowRecordCount(HWND list) {
     SendMessageA(list, LVM_SETITEMCOUNT, g_history.history.Count(), 0);
+    FitTagColumn(list, g_fittedTags.list == list ? g_fittedTags.dpi : WindowDpi(GetParent(list)));
 }
 
 // The row selected before is let go first, by its number: a single-selection list that is left
@@ -137,25 +196,28 @@ void CellText(int row, int subItem, char (&text)[32]) {
 
 } // namespace
 
-// The columns' widths at 96 DPI: the tag, the minutes and the kind.
-constexpr int kColumnWidths[] = {43, 55, 60};
+// The widths at 96 DPI of the minutes and kind columns; the tag and When columns are measured.
+constexpr int kColumnWidths[] = {55, 60};
 
 void SetUpHistoryList(HWND window) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const int dpi = WindowDpi(window);
-    InsertColumn(list, 0, "1", ScaleForDpi(kColumnWidths[0], dpi));
-    InsertColumn(list, 1, "2", ScaleForDpi(kColumnWidths[1], dpi));
-    InsertColumn(list, 2, "3", ScaleForDpi(kColumnWidths[2], dpi));
+    InsertColumn(list, 0, "1", ScaleForDpi(kShortTagsWidth, dpi));
+    InsertColumn(list, 1, "2", ScaleForDpi(kColumnWidths[0], dpi));
+    InsertColumn(list, 2, "3", ScaleForDpi(kColumnWidths[1], dpi));
     InsertColumn(list, 3, "4", WhenColumnWidth(list));
+    FitTagColumn(list, dpi);
 }
 
 void FollowHistoryListDpi(HWND window, int dpi) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
-    for (int column = 0; column < static_cast<int>(sizeof kColumnWidths / sizeof kColumnWidths[0]); ++column) {
-        SendMessageA(list, LVM_SETCOLUMNWIDTH, column, ScaleForDpi(kColumnWidths[column], dpi));
+    for (int column = 1; column <= 2; ++column) {
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, column, ScaleForDpi(kColumnWidths[column - 1], dpi));
     }
-    SendMessageA(list, LVM_SETCOLUMNWIDTH, 3, WhenColumnWidth(list)); // measured in the list's font
+    // Measured in the list's font, which follows the DPI.
+    FitTagColumn(list, dpi);
+    SendMessageA(list, LVM_SETCOLUMNWIDTH, 3, WhenColumnWidth(list));
 }
 
 void AddHistoryEntry(HWND window, EntryKind kind, int32_t minutes, bool loaded, RecordTime time) {

@@ -54,8 +54,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
     for (int i = 0; i < 250 && quellar.ListRows(list).size() < 2; ++i) {
         Sleep(20);
     }
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    qt::Settle(main);
     std::string bytes;
     ASSERT_TRUE(qt::ReadFileBytes(data, &bytes));
     EXPECT_EQ(bytes.substr(0, 10), "200\r\nS\r\n0 ");

@@ -102,10 +102,9 @@ public:
     }
 
     // Waits until the main window has finished with what it was handling (the press and its
-    // save), or is waiting on a message box: only then does it take a sent message.
+    // save), or is waiting on a message box.
     void Settle() {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        qt::Settle(Main());
     }
 
     // A Bulk Smoke batch of `count` through its dialog.

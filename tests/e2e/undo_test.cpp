@@ -62,8 +62,7 @@ public:
     HWND Main() { return quellar_.MainWindow(); }
     // Waits until the main window has finished what it was doing.
     void Settle() {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        qt::Settle(Main());
     }
     Rows List(int columns = 3) { return quellar_.ListRows(GetDlgItem(Main(), IDC_HISTORY), columns); }
     std::string Text(int id) { return qt::RemoteText(GetDlgItem(Main(), id)); }

@@ -97,8 +97,7 @@ public:
     }
     // Waits until the main window is idle or waiting on a box.
     void Settle() {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(Main(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        qt::Settle(Main());
     }
     // Exit through the menu; `finalBoxes` answers what the save at the end asks.
     void Exit(const std::vector<std::pair<std::string, int>>& finalBoxes = {}) {

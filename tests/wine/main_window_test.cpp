@@ -411,3 +411,39 @@ TEST_F(MainWindowTest, ListColumnsFollowTheScreensDpiAndItsChanges) {
     SendMessageA(window, 0x02E0, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&frame));
     EXPECT_EQ(widths(), (std::vector<int>{MulDiv(43, dpi, 96), MulDiv(55, dpi, 96), MulDiv(60, dpi, 96)}));
 }
+
+// The tag column has room for the widest tag that the list shows, however many rows it holds,
+// and grows with the number as rows are added; the four columns still fit beside the scroll bar.
+TEST_F(MainWindowTest, TheTagColumnFitsTheWidestTagAtTheScreensDpi) {
+    for (const size_t rows : {999u, 99999u}) {
+        SCOPED_TRACE(rows);
+        DestroyWindow(window);
+        qt::ResetAppState();
+        const std::string documents = qt::UseFreshDocumentsFolder();
+        std::string bytes;
+        for (size_t i = 0; i < rows; ++i) {
+            bytes += "1\r\nB\r\n";
+        }
+        ASSERT_TRUE(qt::WriteFileBytes(documents + "\\[velloran]QuellarData\\Quellar.dta", bytes));
+        window = qt::CreateMainWindow(false);
+        ASSERT_NE(window, nullptr);
+        HWND list = GetDlgItem(window, IDC_HISTORY);
+        const auto expectRoomFor = [&](const std::string& tag) {
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(qt::ListRows(list).back()[0], tag);
+            EXPECT_LE(ListView_GetStringWidth(list, tag.c_str()) + 12, ListView_GetColumnWidth(list, 0))
+                << "with the list's margins on both sides";
+            int widths = 0;
+            for (int column = 0; column < 4; ++column) {
+                widths += ListView_GetColumnWidth(list, column);
+            }
+            RECT client = {};
+            GetClientRect(list, &client);
+            EXPECT_LE(widths + GetSystemMetrics(SM_CXVSCROLL), client.right) << "no sideways scrolling";
+        };
+        expectRoomFor(">" + std::to_string(rows));
+        ResetControls(window);
+        qt::Press(window, IDC_SMOKE); // one more digit
+        expectRoomFor("#" + std::to_string(rows + 1));
+    }
+}

@@ -141,6 +141,31 @@ std::string RemoteText(HWND window) {
     return text;
 }
 
+void Settle(HWND main) {
+    // A window found while its dialog is still being made may not have its list yet.
+    HWND list = nullptr;
+    for (DWORD start = GetTickCount(); IsWindow(main) && GetTickCount() - start < 10000; Sleep(10)) {
+        if ((list = GetDlgItem(main, IDC_HISTORY)) != nullptr) {
+            break;
+        }
+    }
+    if (list == nullptr) {
+        return; // no window, or it has gone with its program
+    }
+    DWORD_PTR before = 0;
+    SendMessageTimeoutA(list, LVM_GETHOVERTIME, 0, 0, SMTO_NORMAL, 10000, &before);
+    const DWORD marker = before == 1001 ? 1002 : 1001;
+    PostMessageA(list, LVM_SETHOVERTIME, 0, marker);
+    for (DWORD start = GetTickCount(); IsWindow(list) && GetTickCount() - start < 10000;) {
+        DWORD_PTR now = 0;
+        if (SendMessageTimeoutA(list, LVM_GETHOVERTIME, 0, 0, SMTO_NORMAL, 10000, &now) != 0 && now == marker) {
+            break;
+        }
+        Sleep(10);
+    }
+    PostMessageA(list, LVM_SETHOVERTIME, 0, static_cast<LPARAM>(before));
+}
+
 std::string UseFreshDocuments() {
     const std::string folder = MakeTempFolder("e2e-docs");
     CreateDirectoryA((folder + "\\[velloran]QuellarData").c_str(), nullptr);

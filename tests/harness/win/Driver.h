@@ -94,6 +94,13 @@ private:
 // Text of a window of another process (marshalled WM_GETTEXT).
 std::string RemoteText(HWND window);
 
+// Waits until the thread of Quellar's main window has handled everything posted to it before
+// this call (a press and its save), or is waiting on a box. A sent message alone cannot tell:
+// a thread that waits for its own cross-process send (the icon's update reaching the shell)
+// takes sent messages in the middle of a press. A posted change of the history list's hover
+// time (which Quellar does not use) is taken in queue order, after what was posted before it.
+void Settle(HWND main);
+
 // Points the current user's documents folder ("Personal" under Shell Folders and User Shell
 // Folders) at a fresh folder holding the data folder and an empty data file, so that Quellar
 // starts without the first-run message. Returns the documents folder.
