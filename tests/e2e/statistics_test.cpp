@@ -245,6 +245,10 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     HWND list = GetDlgItem(stats, IDC_GAP_PERIOD);
     HWND chart = GetDlgItem(stats, IDC_GAP_CHART);
     EXPECT_EQ(qt::RemoteText(list), "All");
+    // The label right before the list names it on Windows; Wine's oleacc gives a list the
+    // chosen item as its name, so here a screen reader reads the period as it changes.
+    CoInitialize(nullptr);
+    EXPECT_EQ(AccessibleName(list), "All");
     PostMessageA(GetDlgItem(stats, IDOK), WM_SYSCHAR, 'p', 1 << 29);
     GUITHREADINFO focus = {sizeof focus};
     EXPECT_TRUE(WaitFor([&] {
@@ -258,6 +262,7 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     for (int i = 0; i < 4; ++i) {
         PostMessageA(list, WM_KEYDOWN, presses[i].key, 1);
         EXPECT_TRUE(WaitFor([&] { return qt::RemoteText(list) == presses[i].period; })) << presses[i].period;
+        EXPECT_EQ(AccessibleName(list), presses[i].period);
         SendMessageA(chart, WM_PAINT, 0, 0);
         Sleep(200); // the paint reaches the screen
         pictures[i] = Picture(chart);
@@ -266,6 +271,7 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_NE(pictures[1], pictures[2]);
     EXPECT_EQ(pictures[2], pictures[3]);
+    CoUninitialize();
 
     quellar.PostCommand(ID_EXIT);
     ASSERT_TRUE(quellar.AnswerBox("Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?", kQuestion, IDYES));
