@@ -4,8 +4,9 @@
 # Xvfb display and Wine prefix. The driver starts Quellar in the same desktop with a history
 # file of a few records, opens its windows one by one as a person would, and copies each off
 # the screen; then it starts Quellar again over a month of history for the Statistics
-# window. It does so twice, at 100 % and at 150 % (NAME-150.png). This script turns the copies
-# into PNGs. Nothing outside the build folder, a
+# window. It does so at 100 % and at 150 % (NAME-150.png), each in the default colours and in a
+# high-contrast scheme (NAME-contrast.png). This script turns the copies into PNGs, and draws
+# the icons' small images enlarged (icons-small.png). Nothing outside the build folder, a
 # temporary folder and docs/screenshots is touched.
 #   scripts/screenshots.sh [BUILD_DIR]      (default build-shots)
 set -euo pipefail
@@ -164,10 +165,59 @@ export DISPLAY=:$number
 win() { winepath -w "$1" 2>/dev/null; }
 mkdir -p docs/screenshots
 
-# One pass of the driver at a DPI (Wine's LogPixels, read when its server starts), in a
-# virtual desktop of the given size; each picture is NAME.png, or NAME-SUFFIX.png.
+# The system's colours of a black high-contrast scheme (HKCU\Control Panel\Colors, read when
+# Wine's server starts), with Wine's visual style off as Windows has it in high contrast (the
+# style would draw buttons and frames in its own colours); and the default colours and the
+# style back: deleting the values leaves Wine's own.
+contrast_colours='Window=0 0 0
+WindowText=255 255 255
+WindowFrame=255 255 255
+Background=0 0 0
+ButtonFace=0 0 0
+ButtonText=255 255 255
+ButtonHilight=255 255 255
+ButtonLight=255 255 255
+ButtonShadow=255 255 255
+ButtonDkShadow=255 255 255
+GrayText=63 242 63
+Highlight=26 235 255
+HighlightText=0 0 0
+HotTrackingColor=255 255 0
+Menu=0 0 0
+MenuBar=0 0 0
+MenuText=255 255 255
+MenuHilight=26 235 255
+ActiveTitle=0 0 0
+GradientActiveTitle=0 0 0
+TitleText=255 255 255
+ActiveBorder=0 0 0
+InactiveTitle=0 0 0
+GradientInactiveTitle=0 0 0
+InactiveTitleText=63 242 63
+InactiveBorder=0 0 0
+InfoWindow=0 0 0
+InfoText=255 255 255
+Scrollbar=0 0 0'
+colours() {
+    local style=1
+    [ "$1" = contrast ] && style=0
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive /t REG_SZ /d $style /f \
+        </dev/null >/dev/null 2>&1
+    while IFS='=' read -r name value; do
+        if [ "$1" = contrast ]; then
+            wine reg add 'HKCU\Control Panel\Colors' /v "$name" /t REG_SZ /d "$value" /f </dev/null >/dev/null 2>&1
+        else
+            wine reg delete 'HKCU\Control Panel\Colors' /v "$name" /f </dev/null >/dev/null 2>&1 || true
+        fi
+    done <<<"$contrast_colours"
+}
+
+# One pass of the driver at a DPI (Wine's LogPixels, read when its server starts) and in a
+# colour scheme (default or contrast), in a virtual desktop of the given size; each picture is
+# NAME.png, or NAME-SUFFIX.png.
 shoot() {
-    local dpi=$1 suffix=$2 desktop=$3
+    local dpi=$1 suffix=$2 desktop=$3 scheme=$4
+    colours "$scheme"
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
     # The driver turns balloons off after their picture; each pass starts with them on.
     wine reg delete 'HKCU\Software\Velloran\Quellar' /v Balloons /f >/dev/null 2>&1 || true
@@ -177,7 +227,7 @@ shoot() {
     # the second pass must start from the same history and file time.
     cp "$data" "$state/data.keep"
     touch -r "$data" "$state/data.keep"
-    local out=$state/out-$dpi
+    local out=$state/out-$dpi-$scheme
     mkdir -p "$out"
     wine explorer /desktop=QuellarShots,"$desktop" "$(win "$build/screenshots/shot_driver.exe")" \
         "$(win "$quellar")" "$(win "$out")" "$(win "$weeks")" 'C:\Documents\[velloran]QuellarData\Quellar.dta' \
@@ -209,6 +259,31 @@ shoot() {
     done
 }
 
-# At 100 %, and at 150 %, where every window and icon is drawn for 144 DPI.
-shoot 96 "" 800x600
-shoot 144 150 1200x900
+# At 100 %, and at 150 %, where every window and icon is drawn for 144 DPI; in the default
+# colours, and in a black high-contrast scheme (NAME-contrast.png, NAME-contrast-150.png).
+shoot 96 "" 800x600 default
+shoot 144 150 1200x900 default
+shoot 96 contrast 800x600 contrast
+shoot 144 contrast-150 1200x900 contrast
+
+# The two icons' small images enlarged eight times, pixel for pixel, on a light and on a dark
+# task bar: the waiting icon and the due one at 16, 20 and 24 pixels, left to right.
+icons=$state/icons
+mkdir -p "$icons"
+for icon in Quellar Quellar-due; do
+    icotool -x -o "$icons" "$build/generated/$icon.ico"
+done
+row() {
+    local bar=$1 size icon tiles=()
+    for size in 16 20 24; do
+        for icon in Quellar Quellar-due; do
+            tiles+=(\( -size 28x28 "xc:$bar" "$(ls "$icons"/${icon}_*_${size}x${size}x32.png)" -gravity center -composite \))
+        done
+    done
+    convert "${tiles[@]}" +append "$icons/row-${bar#\#}.png"
+}
+row '#f0f0f0'
+row '#202020'
+convert "$icons/row-f0f0f0.png" "$icons/row-202020.png" -append -filter point -resize 800% -strip \
+    -define png:exclude-chunks=date,time docs/screenshots/icons-small.png
+echo docs/screenshots/icons-small.png

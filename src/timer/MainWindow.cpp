@@ -242,6 +242,18 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DISPLAYCHANGE:
         FollowTrayDpi();
         break;
+    case WM_SYSCOLORCHANGE: {
+        // A common control keeps the system's colours of its own: the history list learns of a
+        // new scheme (high contrast, say) only from its parent, and some list views keep the
+        // background that they started with even then, so the list is given the new colours.
+        HWND list = GetDlgItem(window, IDC_HISTORY);
+        SendMessageA(list, WM_SYSCOLORCHANGE, wParam, lParam);
+        SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+        SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+        SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOWTEXT)));
+        InvalidateRect(list, nullptr, TRUE);
+        break;
+    }
     case WM_QUERYENDSESSION:
         // Windows is ending the session, or (with ENDSESSION_CLOSEAPP) setup or the Restart
         // Manager asks the program to end so that its files can be replaced: keep the

@@ -2,6 +2,8 @@
 // the file, later runs append exactly their own rows, a corrupt file is reported and kept, and
 // a missing documents folder is prompted for. Each row reaches the file when it is made: a
 // file locked by another program, a torn or Ctrl-Z end, and a killed Quellar lose nothing.
+#include <windows.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,6 +76,12 @@ public:
     HWND Main() { return quellar_.MainWindow(); }
     size_t BoxesUp() const { return quellar_.BoxesUp(); }
     Rows ListRows() { return quellar_.ListRows(GetDlgItem(Main(), IDC_HISTORY)); }
+    // The number of rows alone, without reading them (a long history takes a while to read).
+    size_t RowCount() {
+        DWORD_PTR count = 0;
+        SendMessageTimeoutA(GetDlgItem(Main(), IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
+        return count;
+    }
     std::string ControlText(int id) { return qt::RemoteText(GetDlgItem(Main(), id)); }
 
     // The counter as the status line shows it ("Minutes since last smoke... 12").
@@ -88,16 +96,16 @@ public:
     // after the clock's minute turned has counted one already: only the ticks still missing are
     // sent.
     void Record(int minutes, int button) {
-        const size_t rows = ListRows().size();
+        const size_t rows = RowCount();
         for (int i = Counter(); i < minutes; ++i) {
             clock_.Add(60000);
             PostMessageA(Main(), WM_TIMER, 0, 0);
         }
         PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Main(), button)));
-        for (int i = 0; i < 250 && ListRows().size() == rows; ++i) {
+        for (int i = 0; i < 250 && RowCount() == rows; ++i) {
             Sleep(20);
         }
-        ASSERT_EQ(ListRows().size(), rows + 1);
+        ASSERT_EQ(RowCount(), rows + 1);
         Settle();
     }
 
@@ -480,6 +488,129 @@ TEST(History, AKillDuringTheBackupCopyLeavesAWholeBackup) {
     ASSERT_TRUE(qt::ReadFileBytes(backup, &kept));
     EXPECT_TRUE(kept == "an earlier backup" || kept == corrupt) << "a backup of " << kept.size() << " bytes";
     EXPECT_EQ(Bytes(data), corrupt);
+
+    // Whatever part of the copy the kill left, the next start removes it with its own copy.
+    WriteBytes(backup + ".part", std::string(1 << 20, 'p'));
+    WriteBytes(data, "200\r\nS\r\n");
+    QuellarRun next;
+    ASSERT_TRUE(next.Start());
+    next.ExpectNoBox();
+    EXPECT_FALSE(qt::FileExists(backup + ".part"));
+    next.PostQuit();
+    next.ExpectEnded();
+}
+
+// ---- On small file systems, mounted around the test run (as root) --------------------------
+
+// The mounts' folder as Linux names it and as Windows does; empty when they are not there.
+std::string MountsUnix() {
+    const char* mounts = std::getenv("QUELLAR_HISTORY_MOUNTS");
+    return mounts ? mounts : "";
+}
+std::string MountsWindows() {
+    std::string path = "Z:" + MountsUnix();
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return path;
+}
+
+class HistoryOnMounts : public testing::Test {
+protected:
+    void SetUp() override {
+        if (MountsUnix().empty() || !qt::FileExists(MountsWindows() + "\\ready")) {
+            if (std::getenv("QUELLAR_REQUIRE_MOUNTS")) {
+                FAIL() << "no small file systems mounted, and QUELLAR_REQUIRE_MOUNTS is set";
+            }
+            GTEST_SKIP() << "no small file systems mounted (the ctest fixture mounts them when run as root)";
+        }
+    }
+};
+
+std::string ThreeThousandRecords() {
+    std::string stored;
+    for (int i = 0; i < 3000; ++i) {
+        stored += std::to_string(100 + i % 50) + "\r\n" + "SCB"[i % 3] + "\r\n";
+    }
+    return stored;
+}
+
+// 3,000 records; the data file deleted while Quellar runs, the disk full, and the new file that
+// the next press makes kept from being removed (a folder that lets files be made but not
+// removed, and another program holding it open): answer No. Then the user restores the intact
+// file from the Recycle Bin and presses again: the file holds 3,002 records, not 6,002.
+TEST_F(HistoryOnMounts, ARestoredFileGetsOnlyTheRowsStillWaiting) {
+    const std::string unixDocs = MountsUnix() + "/coarse/restored";
+    const std::string documents = MountsWindows() + "\\coarse\\restored";
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    const std::string recycled = documents + "\\recycled";
+    const std::string filler = MountsWindows() + "\\coarse\\filler";
+    qt::RunUnix("chattr -a '" + unixDocs + "/[velloran]QuellarData'; rm -rf '" + unixDocs + "'");
+    DeleteFileA(filler.c_str());
+    ASSERT_TRUE(CreateDirectoryA(documents.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string stored = ThreeThousandRecords();
+    WriteBytes(data, stored);
+    qt::SetDocumentsValue(documents);
+
+    QuellarRun quellar;
+    ASSERT_TRUE(quellar.Start());
+    quellar.ExpectNoBox();
+    ASSERT_TRUE(MoveFileA(data.c_str(), recycled.c_str()));
+    ASSERT_TRUE(qt::RunUnix("chattr +a '" + unixDocs + "/[velloran]QuellarData'"));
+    // Every free block taken at once: a file system that fills write by write waits at each
+    // refused write for its journal.
+    ASSERT_TRUE(qt::RunUnix("fallocate -l $(( $(stat -f -c %a " + MountsUnix() + "/coarse) * $(stat -f -c %S " +
+                            MountsUnix() + "/coarse) )) " + MountsUnix() + "/coarse/filler"));
+    quellar.Record(1, IDC_SMOKE);
+    HANDLE holder = CreateFileA(data.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    EXPECT_NE(holder, INVALID_HANDLE_VALUE) << "the new file was removed after all";
+    quellar.Answer(RunningRetry(data), kQuestion, IDNO);
+    CloseHandle(holder);
+    ASSERT_TRUE(qt::RunUnix("chattr -a '" + unixDocs + "/[velloran]QuellarData'"));
+    ASSERT_TRUE(DeleteFileA(filler.c_str()));
+    ASSERT_TRUE(MoveFileExA(recycled.c_str(), data.c_str(), MOVEFILE_REPLACE_EXISTING));
+    quellar.Record(2, IDC_CHEAT);
+    quellar.ExpectNoBox();
+    quellar.PostQuit();
+    quellar.ExpectEnded();
+    const std::string bytes = Bytes(data);
+    ASSERT_EQ(bytes.compare(0, stored.size(), stored), 0);
+    EXPECT_EQ(NewTimesRemoved(bytes.substr(stored.size()), 0), "1\r\nS\r\n2\r\nC\r\n");
+}
+
+// The documents folder on a drive that goes away: a press meanwhile rebuilds the file in the
+// empty mount point; once the drive is back, the next press gives its file the row made
+// meanwhile as well, and says nothing.
+TEST_F(HistoryOnMounts, TheFileOfADriveThatCameBackGetsTheRowsMadeMeanwhile) {
+    const std::string away = MountsUnix() + "/away";
+    const std::string drive = MountsUnix() + "/drive";
+    qt::RunUnix("umount '" + away + "'; rm -rf '" + away + "'/* '" + drive + "'/*; mount --bind '" + drive + "' '" + away + "'");
+    const std::string documents = MountsWindows() + "\\away";
+    const std::string folder = documents + "\\[velloran]QuellarData";
+    const std::string data = folder + "\\Quellar.dta";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string stored = "200\r\nS\r\n130\r\nC\r\n";
+    WriteBytes(data, stored);
+    qt::SetDocumentsValue(documents);
+
+    QuellarRun quellar;
+    ASSERT_TRUE(quellar.Start());
+    quellar.ExpectNoBox();
+    ASSERT_TRUE(qt::RunUnix("umount '" + away + "'"));
+    quellar.Record(4, IDC_SMOKE);
+    const std::string rebuilt = Bytes(data);
+    ASSERT_TRUE(qt::RunUnix("mount --bind '" + drive + "' '" + away + "'"));
+    quellar.Record(3, IDC_CHEAT);
+    quellar.ExpectNoBox();
+    quellar.PostQuit();
+    quellar.ExpectEnded();
+    EXPECT_EQ(NewTimesRemoved(Bytes(data), stored.size()), stored + "4\r\nS\r\n3\r\nC\r\n");
+    ASSERT_TRUE(qt::RunUnix("umount '" + away + "'"));
+    EXPECT_EQ(NewTimesRemoved(rebuilt, stored.size()), stored + "4\r\nS\r\n"); // the hidden copy, as it was made
+    qt::RunUnix("rm -rf '" + away + "'/*; mount --bind '" + drive + "' '" + away + "'");
 }
 
 } // namespace

@@ -1268,29 +1268,7 @@ protected:
     std::string root;
     // The mounts' Unix folder, for commands run on the Linux side.
     static std::string UnixRoot() { return std::getenv("QUELLAR_HISTORY_MOUNTS"); }
-    // Runs a shell command on the Linux side and waits for it; true when it ended with 0. Wine
-    // starts Unix programs too, but gives no handle to wait on, so the command leaves its exit
-    // status in a file.
-    static bool RunUnix(const std::string& command) {
-        static int serial = 0;
-        const std::string status = UnixRoot() + "/status-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                   std::to_string(++serial);
-        std::string line = "Z:\\bin\\sh -c \"{ " + command + "; } >/dev/null 2>&1; echo $? >" + status + ".tmp; mv " +
-                           status + ".tmp " + status + "\"";
-        STARTUPINFOA startup = {sizeof startup};
-        PROCESS_INFORMATION started = {};
-        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-            return false;
-        }
-        CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
-        std::string code;
-        for (int i = 0; i < 3000 && !qt::ReadFileBytes(WindowsPath(status), &code); ++i) {
-            Sleep(10);
-        }
-        DeleteFileA(WindowsPath(status).c_str());
-        return code == "0\n";
-    }
+    static bool RunUnix(const std::string& command) { return qt::RunUnix(command); }
     // 3,000 records of long gaps, without times.
     static std::string ThreeThousandRecords() {
         std::string stored;

@@ -2,8 +2,8 @@
 # The small file systems that the history data-file tests write to, mounted around them:
 #   DIR/full      a 128 KiB tmpfs, filled up by the test while a save runs
 #   DIR/readonly  a read-only tmpfs holding a documents folder with a data file
-#   DIR/coarse    a small ext4 with 128-byte inodes, whose file times keep whole seconds, and
-#                 where a folder can be made append-only (chattr +a)
+#   DIR/coarse    a small ext4 with 128-byte inodes, whose file times keep whole seconds, where
+#                 a folder can be made append-only (chattr +a), with no blocks kept for root
 #   DIR/away      DIR/drive bound there, so that a test can take the "drive" away and bring it
 #                 back (umount, mount --bind), leaving the empty mount point meanwhile
 # DIR/ready marks a successful mount; without root the tests that need it are skipped,
@@ -42,7 +42,7 @@ start() {
     mount -o remount,ro "$dir/readonly" || exit 1
     mkdir -p "$dir/coarse" "$dir/away" "$dir/drive"
     rm -f "$dir/coarse.img"
-    truncate -s 8M "$dir/coarse.img" && mkfs.ext4 -q -F -I 128 "$dir/coarse.img" 2>/dev/null || exit 1
+    truncate -s 8M "$dir/coarse.img" && mkfs.ext4 -q -F -m 0 -I 128 "$dir/coarse.img" 2>/dev/null || exit 1
     mount -o loop "$dir/coarse.img" "$dir/coarse" || exit 1
     mount --bind "$dir/drive" "$dir/away" || exit 1
     touch "$dir/ready"

@@ -447,3 +447,20 @@ TEST_F(MainWindowTest, TheTagColumnFitsTheWidestTagAtTheScreensDpi) {
         expectRoomFor("#" + std::to_string(rows + 1));
     }
 }
+
+// A new colour scheme reaches the history list through its parent, as the common controls ask:
+// a list left to itself keeps the colours it started with.
+TEST_F(MainWindowTest, TheListTakesANewColourSchemeFromTheMainWindow) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF before[] = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF dark[] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    ASSERT_TRUE(SetSysColors(2, elements, dark));
+    SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0)), RGB(0, 0, 0));
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0)), RGB(255, 255, 255));
+    ASSERT_TRUE(SetSysColors(2, elements, before));
+    SendMessageA(window, WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0)), before[0]);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0)), before[1]);
+}

@@ -96,4 +96,30 @@ std::string RegDwordText(HKEY root, const char* key, const char* name) {
     return result != ERROR_SUCCESS ? "none" : type == REG_DWORD ? std::to_string(value) : "bad type";
 }
 
+bool RunUnix(const std::string& command) {
+    static int serial = 0;
+    const std::string status = "/tmp/quellar-unix-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    std::string line = "Z:\\bin\\sh -c \"{ " + command + "; } >/dev/null 2>&1; echo $? >" + status + ".tmp; mv " + status +
+                       ".tmp " + status + "\"";
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION started = {};
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        return false;
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    std::string windowsStatus = "Z:" + status;
+    for (char& c : windowsStatus) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    std::string code;
+    for (int i = 0; i < 3000 && !ReadFileBytes(windowsStatus, &code); ++i) {
+        Sleep(10);
+    }
+    DeleteFileA(windowsStatus.c_str());
+    return code == "0\n";
+}
+
 } // namespace qt

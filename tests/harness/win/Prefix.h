@@ -29,6 +29,11 @@ void DeleteRegValue(HKEY root, const char* key, const char* name);
 // A DWORD value as text: its number, "none" when it is missing, "bad type" when it is no DWORD.
 std::string RegDwordText(HKEY root, const char* key, const char* name);
 
+// Runs a shell command on the Linux side (as root, for the tests on small file systems: mount,
+// umount, chattr) and waits for it; true when it ended with 0. Wine starts Unix programs but
+// gives no handle to wait on, so the command leaves its exit status in a file under /tmp.
+bool RunUnix(const std::string& command);
+
 // Sets the current user's "Personal" value under both Shell Folders and User Shell Folders
 // (Wine rewrites the first from the second).
 void SetDocumentsValue(const std::string& folder);
