@@ -21,7 +21,7 @@ void ShowAddress(HWND dialog) {
 // The box's own button goes straight to the address; only the main menu's visit writes the
 // referrer page. The box stays open whatever the answer.
 void AskAndVisit(HWND dialog) {
-    if (MessageBoxA(dialog, "Visit the Quellar internet site?", kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES) {
+    if (ConfirmVisit(dialog)) {
         OpenWithShell(QUELLAR_PRODUCT_URL);
     }
 }
@@ -35,14 +35,14 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         SetDlgItemTextA(dialog, IDC_VERSION, kProductTitle);
         SetDlgItemTextA(dialog, IDC_NOTICE, kRightsLine);
         ShowAddress(dialog);
+        SetFocus(GetDlgItem(dialog, IDOK)); // the default button, so that Enter and Space close the box
         break;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_VISIT:
             AskAndVisit(dialog);
             break;
-        // The template has no OK button: IDOK comes from the Enter key. Escape closes the box
-        // as it closes the other dialogs.
+        // OK, the default button (Enter), and Escape, as in the other dialogs.
         case IDOK:
         case IDCANCEL:
             EndDialog(dialog, 0);

@@ -26,6 +26,10 @@ size_t ReadVariable(const wchar_t* name, PathChar (&value)[kLongestPath + 1]) {
 
 } // namespace
 
+bool ConfirmVisit(HWND owner) {
+    return MessageBoxA(owner, "Visit the Quellar internet site?", kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
+}
+
 void OpenWithShell(const PathChar* target) {
     ShellExecuteW(nullptr, nullptr, target, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -2,7 +2,13 @@
 // shell's opening of a path or an address.
 #pragma once
 
+#include <windows.h>
+
 #include "common/PathText.h"
+
+// The one question before either visit (the main menu's and the About box's button), owned by
+// `owner`; true when the user answers Yes.
+bool ConfirmVisit(HWND owner);
 
 // Writes the referrer page, which links to `address`, into the temporary folder ("TEMP",
 // else "TMP") and opens it; opens `address` itself whenever the page cannot be written.

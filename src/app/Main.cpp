@@ -8,6 +8,7 @@
 #include "history/DocumentsFolder.h"
 #include "res/resource.h"
 #include "shell/Dress.h"
+#include "shell/SingleInstance.h"
 #include "shell/Tray.h"
 #include "timer/MainWindow.h"
 
@@ -27,6 +28,9 @@ bool AcquireSingleInstance() {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
     g_app.instance = instance;
     if (!AcquireSingleInstance()) {
+        // Started again while it runs (the Start menu's shortcut, say): the user wants to see
+        // Quellar, so the running copy shows its window; this one shows nothing of its own.
+        AskRunningCopyToShow();
         return 1;
     }
     CoInitialize(nullptr);

@@ -4,19 +4,48 @@
 #include <windows.h>
 
 #include "app/AppState.h"
+#include "res/resource.h"
 #include "shell/Tray.h"
 #include "stats/StatisticsWindow.h"
 
+namespace {
+
+// True when the focus is in an edit box, whose own keys (Ctrl+Z undoes the typing) come first.
+bool FocusInEditBox() {
+    char className[16] = {};
+    HWND focus = GetFocus();
+    return focus && GetClassNameA(focus, className, sizeof className) && lstrcmpiA(className, "Edit") == 0;
+}
+
+// The main window takes the keys of a dialog: its shortcut keys first, then Tab and Shift+Tab,
+// the access keys, Space, Enter and Escape through the dialog manager, which dispatches what it
+// takes itself. The window has no default button, so Enter presses only a button that has the
+// focus.
+bool IsMainWindowMessage(MSG* msg, HACCEL keys) {
+    HWND main = g_app.mainWindow;
+    if (main == nullptr || msg->hwnd == nullptr || (msg->hwnd != main && !IsChild(main, msg->hwnd))) {
+        return false;
+    }
+    if (keys && !FocusInEditBox() && TranslateAcceleratorA(main, keys, msg)) {
+        return true;
+    }
+    return IsDialogMessageA(main, msg) != FALSE;
+}
+
+} // namespace
+
 void RunMessageLoop() {
+    // Freed with the module: a table loaded from resources needs no destroying.
+    const HACCEL keys = LoadAcceleratorsA(g_app.instance, MAKEINTRESOURCEA(IDR_MAIN_KEYS));
     bool quit = false;
     MSG msg;
     while (!quit) {
         WaitMessage();
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             GetMessageA(&msg, nullptr, 0, 0);
-            // The Statistics window is modeless: its keys (Tab, Enter, Escape) go through the
-            // dialog manager, which dispatches them itself.
-            if (!IsStatisticsMessage(&msg)) {
+            // The Statistics window is modeless too: its keys (Tab, Enter, Escape) go through
+            // the dialog manager as well.
+            if (!IsMainWindowMessage(&msg, keys) && !IsStatisticsMessage(&msg)) {
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
             }

@@ -19,13 +19,12 @@ const KnownFile* Find(const DataFileLedger& ledger, const FileIdentity& identity
     return nullptr;
 }
 
-bool EndAsLeft(const DataFileMark& mark, const FoundFile& found) {
-    return mark.set && SameFile(mark.identity, found.identity) && mark.size == found.size && mark.writeTime != 0 &&
-           mark.writeTime == found.writeTime && found.last != nullptr &&
-           std::memcmp(mark.last, found.last, mark.lastLength) == 0;
-}
-
 } // namespace
+
+bool EndAsLastLeft(const DataFileMark& mark, const FoundFile& found) {
+    return mark.set && mark.size == found.size && mark.writeTime != 0 && mark.writeTime == found.writeTime &&
+           found.last != nullptr && std::memcmp(mark.last, found.last, mark.lastLength) == 0;
+}
 
 AppendDecision DecideAppend(const DataFileLedger& ledger, const FoundFile& found, size_t waiting) {
     // Where the file system tells no identity, an empty file holds nothing to double.
@@ -34,7 +33,8 @@ AppendDecision DecideAppend(const DataFileLedger& ledger, const FoundFile& found
         return {true, 0, false};
     }
     const KnownFile* known = Find(ledger, found.identity);
-    return {false, known != nullptr ? known->records : waiting, !EndAsLeft(ledger.mark, found)};
+    const bool asLeft = SameFile(ledger.mark.identity, found.identity) && EndAsLastLeft(ledger.mark, found);
+    return {false, known != nullptr ? known->records : waiting, !asLeft};
 }
 
 void NoteLoadedFile(DataFileLedger* ledger, const FileIdentity& identity, size_t records) {

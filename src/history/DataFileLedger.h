@@ -64,6 +64,11 @@ struct AppendDecision {
     bool planEnd;       // the file's end must be read and judged before the records go in
 };
 
+// Whether the file found ends as this run's own last append left it: the same length, the write
+// time that the append set, to the tick, and the same last bytes. Its identity aside: a copy of
+// it that kept its time holds the same records, and lacks the same ones.
+bool EndAsLastLeft(const DataFileMark& mark, const FoundFile& found);
+
 // What the append owes the file found, given `waiting`, the first record that no data file has
 // got yet:
 //  - the whole history to a file that this append created, and to the one that an earlier

@@ -350,8 +350,12 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     bool ok = GetFileSizeEx(file, &size) != FALSE;
     const uint64_t length = static_cast<uint64_t>(size.QuadPart);
     unsigned char last[sizeof g_history.dataFiles.mark.last];
-    const FoundFile found = {created, IdentityOf(file), length, WriteTimeOf(file),
-                             ok && ReadMarkedEnd(file, length, last) ? last : nullptr};
+    FoundFile found = {created, FileIdentity{}, length, WriteTimeOf(file),
+                       ok && ReadMarkedEnd(file, length, last) ? last : nullptr};
+    // Asking for the identity costs more than the rest of a press's append under some systems;
+    // a file that ends as this run's last append left it needs no asking.
+    found.identity = !created && EndAsLastLeft(g_history.dataFiles.mark, found) ? g_history.dataFiles.mark.identity
+                                                                                 : IdentityOf(file);
     const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
     ByteBuffer records;
     ok = CollectOwedRecords(owed, &records) && ok;

@@ -203,10 +203,11 @@ void SetUpHistoryList(HWND window) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const int dpi = WindowDpi(window);
-    InsertColumn(list, 0, "1", ScaleForDpi(kShortTagsWidth, dpi));
-    InsertColumn(list, 1, "2", ScaleForDpi(kColumnWidths[0], dpi));
-    InsertColumn(list, 2, "3", ScaleForDpi(kColumnWidths[1], dpi));
-    InsertColumn(list, 3, "4", WhenColumnWidth(list));
+    // The header is hidden, but a screen reader names each cell by its column.
+    InsertColumn(list, 0, "tag", ScaleForDpi(kShortTagsWidth, dpi));
+    InsertColumn(list, 1, "minutes", ScaleForDpi(kColumnWidths[0], dpi));
+    InsertColumn(list, 2, "kind", ScaleForDpi(kColumnWidths[1], dpi));
+    InsertColumn(list, 3, "when", WhenColumnWidth(list));
     FitTagColumn(list, dpi);
 }
 

@@ -14,6 +14,9 @@
 #define IDR_TRAY_MENU               112
 #define IDR_HISTORY_MENU            113
 
+// The main window's shortcut keys
+#define IDR_MAIN_KEYS               117
+
 // Icons: the application's, and the notification icon's while Smoke! is allowed
 #define IDI_APP                     108
 #define IDI_DUE                     115

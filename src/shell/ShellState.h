@@ -26,6 +26,7 @@ struct TrayIconRecord {
 // Private window messages.
 constexpr UINT WM_TRAYNOTIFY = 0x8001;   // the notification icon's callback
 constexpr UINT WM_REFRESHLINKS = 0x8002; // the Links dialog brings its boxes up to date
+constexpr UINT WM_KEEPFOCUS = 0x8003;    // the main window, just active, gives a control the focus
 constexpr UINT TRAY_ICON_ID = 0x01010101;
 
 struct ShellState {
@@ -38,6 +39,9 @@ struct ShellState {
     HICON trayDueImage = nullptr;
     int trayImageSize = 0;              // their width and height; 0 while none is loaded
     TrayIconRecord trayIcon = {};       // the record last handed to the shell (hWnd null before the first add)
+    // The shell's way of telling of the icon that it agreed to at the last add: 4 (Windows
+    // Vista on) or 3 (Windows 2000 on), which tell of the keyboard too, or 0, mouse buttons only.
+    UINT trayVersion = 0;
     bool trayShowsDue = false;          // the icon and tip that the next add or update shows
     char trayTip[128] = {};
     // What the shell refused and is still owed: the icon's add (the next update adds it again),

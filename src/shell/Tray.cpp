@@ -4,7 +4,9 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 #include <cstring>
+#include <initializer_list>
 
 #include "common/Product.h"
 #include "res/resource.h"
@@ -21,17 +23,39 @@ namespace {
 
 constexpr UINT kBalloonTimeoutMs = 10000; // the shortest that the shell honours
 
+// Of Windows Vista, after the oldest Windows that Quellar runs on (whose headers it builds with).
+constexpr UINT kShowTip = 0x00000080;  // NIF_SHOWTIP
+constexpr UINT kVersionVista = 4;      // NOTIFYICON_VERSION_4
+
 BOOL NotifyIcon(DWORD action) {
     return NotifyShell(action, &g_shell.trayIcon);
 }
 
-constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+// kShowTip keeps the shell's own tip, which the newest way of telling of the icon (version
+// 4) would otherwise leave to the program; older shells ignore the flag.
+constexpr UINT kAddFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | kShowTip;
 
 // Tells the shell of the parts named by `flags` only. A re-add fills the record afresh, so a
 // balloon once shown never comes back with it.
 BOOL ModifyIcon(UINT flags) {
-    g_shell.trayIcon.uFlags = flags;
+    g_shell.trayIcon.uFlags = flags | kShowTip;
     return NotifyIcon(NIM_MODIFY);
+}
+
+// Asks the shell to tell of the keyboard as well as of the mouse: Enter or Space on the icon
+// (NIN_KEYSELECT), Shift+F10 or the menu key (WM_CONTEXTMENU), each like a click. The newest
+// way that the shell agrees to holds for this icon until it is deleted.
+void AskForKeyboardEvents() {
+    TrayIconRecord& icon = g_shell.trayIcon;
+    g_shell.trayVersion = 0;
+    for (const UINT version : {kVersionVista, static_cast<UINT>(NOTIFYICON_VERSION)}) {
+        icon.uTimeout = version; // the record's version shares its place with the balloon's time-out
+        if (NotifyIcon(NIM_SETVERSION)) {
+            g_shell.trayVersion = version;
+            break;
+        }
+    }
+    icon.uTimeout = 0;
 }
 
 bool IconAdded() {
@@ -129,6 +153,7 @@ void AddTrayIcon(bool first) {
     g_shell.trayAddOwed = true;    // until the shell takes it: the next update adds it again
     if (NotifyIcon(NIM_ADD)) {
         g_shell.trayAddOwed = false;
+        AskForKeyboardEvents();
         DeliverOwedBalloon();
     }
 }
@@ -212,52 +237,171 @@ void ToggleBalloons() {
     WriteBalloonSetting(g_shell.balloonsOn);
 }
 
-void ShowPopupMenu(HWND window, UINT menuId) {
+void ShowPopupMenuAt(HWND window, UINT menuId, POINT at) {
     HMENU menu = LoadMenuA(g_shell.instance, MAKEINTRESOURCEA(menuId));
     HMENU popup = GetSubMenu(menu, 0);
     if (menuId == IDR_TRAY_MENU) {
         CheckMenuItem(popup, ID_BALLOONS, MF_BYCOMMAND | (g_shell.balloonsOn ? MF_CHECKED : MF_UNCHECKED));
+        // In bold: what a click on the icon does.
+        SetMenuDefaultItem(popup, ID_OPEN_MAIN_WINDOW, FALSE);
     }
-    POINT cursor = {};
-    GetCursorPos(&cursor);
     // A pop-up owned by a window that is not in the foreground would not close when the user
     // clicks elsewhere; bringing the owner forward before and after makes it behave.
     SetForegroundWindow(window);
-    TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, window, nullptr);
+    TrackPopupMenu(popup, 0, at.x, at.y, 0, window, nullptr);
     SetForegroundWindow(window);
     DestroyMenu(popup);
     DestroyMenu(menu);
 }
 
-void HandleTrayNotify(HWND window, WPARAM iconId, LPARAM mouseMessage) {
-    if (iconId != TRAY_ICON_ID) {
+void ShowPopupMenu(HWND window, UINT menuId) {
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    ShowPopupMenuAt(window, menuId, cursor);
+}
+
+namespace {
+
+struct ModalSearch {
+    HWND main;
+    HWND found;
+};
+
+// A window of this thread, shown and enabled, that the main window owns, itself or through
+// another window that it owns.
+BOOL CALLBACK KeepIfOpenOverMain(HWND candidate, LPARAM param) {
+    auto* search = reinterpret_cast<ModalSearch*>(param);
+    if (candidate == search->main || !IsWindowVisible(candidate) || !IsWindowEnabled(candidate)) {
+        return TRUE;
+    }
+    for (HWND owner = GetWindow(candidate, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER)) {
+        if (owner == search->main) {
+            search->found = candidate;
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void ShowMainWindow(HWND window) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    // While a dialog or a question is open over the main window (which it disables), that is
+    // what the user must answer: it comes forward in the main window's place.
+    // The system remembers the last one that was active; one never active yet (opened while the
+    // window was hidden) is found among the windows that it owns, the topmost first.
+    HWND front = window;
+    if (!IsWindowEnabled(window)) {
+        front = GetLastActivePopup(window);
+        if (front == window || !IsWindowEnabled(front)) {
+            ModalSearch search = {window, window};
+            EnumThreadWindows(GetCurrentThreadId(), KeepIfOpenOverMain, reinterpret_cast<LPARAM>(&search));
+            front = search.found;
+        }
+    }
+    SetForegroundWindow(front);
+    UpdateWindow(window);
+}
+
+namespace {
+
+// One callback from the icon, as the version that the shell agreed to tells of it. From
+// version 4 on the event has the low word of lParam, the icon's identifier (its low 16 bits
+// only) the high word, and wParam the point to open a menu at: the icon's, when the keyboard
+// asked. Before it, wParam is the whole identifier and lParam the event.
+struct TrayEvent {
+    UINT message;
+    bool anchored;
+    POINT anchor;
+};
+
+bool ReadTrayEvent(WPARAM wParam, LPARAM lParam, TrayEvent* event) {
+    if (g_shell.trayVersion >= kVersionVista) {
+        if (HIWORD(lParam) != LOWORD(TRAY_ICON_ID)) {
+            return false;
+        }
+        *event = {LOWORD(lParam), true, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}};
+        return true;
+    }
+    if (wParam != TRAY_ICON_ID) {
+        return false;
+    }
+    *event = {static_cast<UINT>(lParam), false, {}};
+    return true;
+}
+
+} // namespace
+
+void HandleTrayNotify(HWND window, WPARAM wParam, LPARAM lParam) {
+    TrayEvent event;
+    if (!ReadTrayEvent(wParam, lParam, &event)) {
         return;
     }
-    switch (mouseMessage) {
+    // A shell that tells of the keyboard follows each click with its select or context-menu
+    // event: the buttons' own messages are left alone there, or each click would act twice.
+    const bool keyboard = g_shell.trayVersion != 0;
+    switch (event.message) {
     case NIN_BALLOONHIDE:
     case NIN_BALLOONTIMEOUT:
         g_shell.balloonHanded = false;
         break;
     case NIN_BALLOONUSERCLICK:
         g_shell.balloonHanded = false;
-        [[fallthrough]];
+        ShowMainWindow(window);
+        break;
+    case NIN_SELECT:
+    case NIN_KEYSELECT:
+        if (keyboard) {
+            ShowMainWindow(window);
+        }
+        break;
+    case WM_CONTEXTMENU:
+        if (keyboard) {
+            if (event.anchored) {
+                ShowPopupMenuAt(window, IDR_TRAY_MENU, event.anchor);
+            } else {
+                ShowPopupMenu(window, IDR_TRAY_MENU);
+            }
+        }
+        break;
     case WM_LBUTTONUP:
-        ShowWindow(window, SW_SHOWNORMAL);
-        SetForegroundWindow(window);
-        UpdateWindow(window);
+        if (!keyboard) {
+            ShowMainWindow(window);
+        }
         break;
     case WM_RBUTTONUP:
-        ShowPopupMenu(window, IDR_TRAY_MENU);
+        if (!keyboard) {
+            ShowPopupMenu(window, IDR_TRAY_MENU);
+        }
         break;
     default:
         break;
     }
 }
 
-void HandleListNotify(HWND window, const NMHDR* header) {
-    if (header->code == static_cast<UINT>(NM_RCLICK) && header->idFrom == IDC_HISTORY) {
-        ShowPopupMenu(window, IDR_HISTORY_MENU);
+void HandleListContextMenu(HWND window, HWND from, LPARAM at) {
+    HWND list = GetDlgItem(window, IDC_HISTORY);
+    if (from != list) {
+        return;
     }
+    POINT point = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {
+        // From the keyboard (Shift+F10 or the menu key): below the focused row, or at the
+        // list's corner when no row has the focus.
+        point = {};
+        const int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        RECT cell = {};
+        cell.left = LVIR_LABEL;
+        if (row >= 0) {
+            SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+            if (SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&cell))) {
+                point = {cell.left, cell.bottom};
+            }
+        }
+        ClientToScreen(list, &point);
+    }
+    ShowPopupMenuAt(window, IDR_HISTORY_MENU, point);
 }
 
 UINT TaskbarCreatedMessage() {

@@ -28,13 +28,19 @@ void ForgetTrayBalloon();
 // withdraws a balloon that is owed, showing or waiting in the shell's queue.
 void ToggleBalloons();
 
-// Opens a pop-up menu resource at the cursor; the chosen command reaches `window` as
-// WM_COMMAND. Returns once the menu has closed.
+// Opens a pop-up menu resource at the cursor, or at a point of the screen; the chosen command
+// reaches `window` as WM_COMMAND. Returns once the menu has closed.
 void ShowPopupMenu(HWND window, UINT menuId);
+void ShowPopupMenuAt(HWND window, UINT menuId, POINT at);
 
-// The main window's reactions to the icon's callback and to the history list's right click.
-void HandleTrayNotify(HWND window, WPARAM iconId, LPARAM mouseMessage);
-void HandleListNotify(HWND window, const NMHDR* header);
+// Shows the main window in its normal state and brings it forward, or the dialog open over it.
+void ShowMainWindow(HWND window);
+
+// The main window's reactions to the icon's callback (a click, or the keyboard's select and
+// context menu), and to the history list's context menu (WM_CONTEXTMENU, from a right click,
+// Shift+F10 or the menu key; `at` is the point of the screen, or -1 from the keyboard).
+void HandleTrayNotify(HWND window, WPARAM wParam, LPARAM lParam);
+void HandleListContextMenu(HWND window, HWND from, LPARAM at);
 
 // The number of the shell's "TaskbarCreated" message.
 UINT TaskbarCreatedMessage();

@@ -49,16 +49,26 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 // What a screen reader reads for each chart: its window text, the chart's title and what it
 // shows; and the gap chart's heading, which names the unit of its scale. The gap chart shows
 // records, days or weeks as its last drawing's width allowed.
+// A text is written only when it changed: a screen reader announces every new name of the
+// control that has the focus.
+void SetTextIfNew(HWND window, int id, const char* text) {
+    char now[512] = {};
+    GetDlgItemTextA(window, id, now, sizeof now);
+    if (lstrcmpA(now, text) != 0) {
+        SetDlgItemTextA(window, id, text);
+    }
+}
+
 void DescribeCharts(HWND window) {
     const StatisticsView& view = g_statistics.statistics;
     const HistoryRecords& records = g_history.history;
     const GapSeries series(records, view.period, view.today, view.gapColumns);
-    SetDlgItemTextA(window, IDC_GAP_TITLE, GapChartTitle(records, series));
+    SetTextIfNew(window, IDC_GAP_TITLE, GapChartTitle(records, series));
     char summary[512];
     SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
-    SetDlgItemTextA(window, IDC_GAP_CHART, summary);
+    SetTextIfNew(window, IDC_GAP_CHART, summary);
     SummariseDayChart(records, view.today, summary, sizeof summary);
-    SetDlgItemTextA(window, IDC_DAY_CHART, summary);
+    SetTextIfNew(window, IDC_DAY_CHART, summary);
 }
 
 void DrawChart(HWND chart, HDC dc, const RECT& area) {

@@ -96,7 +96,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         OpenContainingFolder(window);
         break;
     case ID_VISIT_SITE:
-        if (MessageBoxA(window, "Visit the Quellar internet site?", kProductTitle, MB_ICONQUESTION | MB_YESNO) == IDYES) {
+        if (ConfirmVisit(window)) {
             VisitWebSite(QUELLAR_PRODUCT_URL);
         }
         break;
@@ -116,7 +116,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         ToggleBalloons();
         break;
     case ID_OPEN_MAIN_WINDOW:
-        ShowWindow(window, SW_SHOWNORMAL);
+        ShowMainWindow(window);
         break;
     case ID_CLEAR_HISTORY: {
         static const char* const questions[3] = {"Clear History?\n\nContinue?", "Clear History?\n\nAre you sure?",

@@ -36,7 +36,16 @@ HWND MainControl(HWND window, int control) {
 }
 
 void EnableControl(HWND window, int control, bool enabled) {
-    EnableWindow(MainControl(window, control), enabled ? TRUE : FALSE);
+    HWND handle = MainControl(window, control);
+    // A disabled control keeps the focus that it had, and then nothing takes Tab: the focus
+    // moves on first, to the next control that is enabled, as the dialog manager moves it.
+    if (!enabled && handle && GetFocus() == handle) {
+        HWND next = GetNextDlgTabItem(window, handle, FALSE);
+        if (next && next != handle) {
+            SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+        }
+    }
+    EnableWindow(handle, enabled ? TRUE : FALSE);
 }
 
 int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {

@@ -12,6 +12,7 @@
 #include "shell/Dress.h"
 #include "shell/LocalClock.h"
 #include "shell/Settings.h"
+#include "shell/SingleInstance.h"
 #include "shell/ShellState.h"
 #include "shell/Tray.h"
 #include "stats/StatisticsWindow.h"
@@ -110,16 +111,20 @@ void OnPress(HWND window, EntryKind kind) {
 
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
+    // Controls are disabled before Cheat is enabled: the focus of a disabled control moves on
+    // to the next enabled one, never to the button that the same press enables (a second
+    // Space would record a Cheat).
     if (kind == EntryKind::Smoke) {
         WriteInterval(window, IntervalAfterSmoke(interval, g_timer.minutesElapsed, g_history.intervalCeiling));
         EnableControl(window, IDC_SMOKE, false);
+        EnableControl(window, IDC_INTERVAL, false);
         EnableControl(window, IDC_CHEAT, true);
     } else {
         // Smoke! is always disabled while Cheat is enabled, so it is left alone.
         WriteInterval(window, IntervalAfterCheat(interval, g_timer.minutesElapsed, g_history.intervalCeiling));
         EnableControl(window, IDC_CHEAT, false);
+        EnableControl(window, IDC_INTERVAL, false);
     }
-    EnableControl(window, IDC_INTERVAL, false);
 
     RestartCounter(window);
     RefreshTray(window);
@@ -151,8 +156,31 @@ void PrepareMenu(HWND window, HMENU menu) {
 
 }
 
+// Closing the main window, by its close box or Escape, only hides it: the program lives on in
+// the notification area. The Statistics window belongs with the main window.
+void HideMainWindow(HWND window) {
+    ShowWindow(window, SW_HIDE);
+    CloseStatisticsWindow();
+}
+
+// An active main window keeps the focus on one of its controls, where Tab, Space and the
+// arrows work: the system gives none to a window that was never active before, nor back to one
+// whose dialog closed under a window manager that took the focus meanwhile.
+void KeepFocusOnAControl(HWND window) {
+    HWND focus = GetFocus();
+    if (GetActiveWindow() != window || (focus && IsChild(window, focus))) {
+        return;
+    }
+    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
+        SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    }
+}
+
 void OnCommand(HWND window, WORD id, WORD code) {
     switch (id) {
+    case IDCANCEL:
+        HideMainWindow(window); // Escape
+        break;
     case IDC_INTERVAL:
         if (code == EN_CHANGE && !WritingInterval()) {
             RefreshTray(window); // the tip shows the interval as typed
@@ -211,9 +239,18 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         PrepareMenu(window, reinterpret_cast<HMENU>(wParam));
         break;
     case WM_CLOSE:
-        ShowWindow(window, SW_HIDE); // closing only hides: the program lives on in the notification area
-        CloseStatisticsWindow();     // the Statistics window belongs with the main window
+        HideMainWindow(window);
         break;
+    case WM_ACTIVATE:
+        // The dialog manager gives back the focus after this procedure: look once it has.
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            PostMessageA(window, WM_KEEPFOCUS, 0, 0);
+        }
+        break;
+    case WM_KEEPFOCUS:
+        KeepFocusOnAControl(window);
+        break;
+
     case WM_TRAYNOTIFY:
         HandleTrayNotify(window, wParam, lParam);
         break;
@@ -229,9 +266,11 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             SetWindowLongPtrA(window, DWLP_MSGRESULT, row);
             return TRUE;
         }
-        HandleListNotify(window, header);
         break;
     }
+    case WM_CONTEXTMENU:
+        HandleListContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
+        break;
     case kDpiChangedMessage:
         // The template scales the window and its controls; the list's columns, the caption's
         // icon and the notification icon's image follow here.
@@ -276,6 +315,8 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // own, whatever loop dispatched it (a message box, dialog or menu may be open).
         if (message == TaskbarCreatedMessage()) {
             AddTrayIcon(false);
+        } else if (message == ShowRunningCopyMessage()) {
+            ShowMainWindow(window); // Quellar was started again
         }
         break;
     }

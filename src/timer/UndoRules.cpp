@@ -12,17 +12,17 @@ bool UndoStillOffered(uint64_t pressMs, uint64_t nowMs) { return Since(pressMs, 
 
 const char* UndoItemText(bool offered, EntryKind kind) {
     if (!offered) {
-        return "Undo";
+        return "&Undo";
     }
     switch (kind) {
     case EntryKind::Smoke:
-        return "Undo Smoke!";
+        return "&Undo Smoke!";
     case EntryKind::Cheat:
-        return "Undo Cheat";
+        return "&Undo Cheat";
     case EntryKind::Bulk:
-        return "Undo Bulk Smoke";
+        return "&Undo Bulk Smoke";
     }
-    return "Undo";
+    return "&Undo";
 }
 
 uint32_t CounterAfterUndo(uint32_t counterBefore, uint64_t pressMs, uint64_t nowMs, int32_t intervalCeiling) {

@@ -14,7 +14,7 @@ constexpr uint64_t kUndoMs = 10 * 60000;
 bool UndoStillOffered(uint64_t pressMs, uint64_t nowMs);
 
 // The undo item's text: named after the press it takes back ("Undo Smoke!", "Undo Cheat",
-// "Undo Bulk Smoke"), or "Undo" alone when there is nothing to take back.
+// "Undo Bulk Smoke"), or "Undo" alone when there is nothing to take back; U is its access key.
 const char* UndoItemText(bool offered, EntryKind kind);
 
 // The counter after an undo: the counter before the press, plus the whole minutes that the

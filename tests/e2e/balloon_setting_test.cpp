@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr UINT WM_TRAYNOTIFY = 0x8001;
-constexpr UINT TRAY_ICON_ID = 0x01010101;
 constexpr char kKey[] = "Software\\Velloran\\Quellar";
 const char kExitQuestion[] = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
 
@@ -31,7 +29,7 @@ void ToggleInOneRun(const std::string& storedAfter) {
     ASSERT_TRUE(quellar.Start());
     HWND main = quellar.MainWindow();
     ASSERT_NE(main, nullptr);
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_RBUTTONUP);
+    qt::RightClickTrayIcon(main);
     ASSERT_TRUE(qt::ChooseFromMenu(quellar, {VK_UP, VK_UP, VK_UP, VK_RETURN}));
     EXPECT_EQ(WaitStored(storedAfter), storedAfter);
     quellar.PostCommand(40001); // Exit

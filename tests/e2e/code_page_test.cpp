@@ -68,7 +68,7 @@ TEST(CodePage, FoldersNamedOutsideTheOldCodePageWorkAsAnyOther) {
 
     // The referrer page is written to TEMP and opened from there.
     quellar.PostCommand(ID_VISIT_SITE);
-    ASSERT_TRUE(quellar.AnswerBox("Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDYES));
+    ASSERT_TRUE(quellar.AnswerBox("Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDYES));
     const std::string page = temp + "\\Quellar v1.27 - Internet Referrering Page.htm";
     launches = qt::StandInLines(log, 2);
     ASSERT_EQ(launches.size(), 2u);

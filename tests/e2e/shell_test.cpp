@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr UINT WM_TRAYNOTIFY = 0x8001;
 constexpr UINT TRAY_ICON_ID = 0x01010101;
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
 const char kExitQuestion[] = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
@@ -24,7 +23,7 @@ protected:
         main = quellar.MainWindow();
         ASSERT_NE(main, nullptr);
     }
-    void OpenTrayMenu() { PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_RBUTTONUP); }
+    void OpenTrayMenu() { qt::RightClickTrayIcon(main); }
     void ExpectExit(DWORD status) {
         DWORD code = 0;
         ASSERT_TRUE(quellar.WaitExit(10000, &code));
@@ -76,7 +75,7 @@ TEST_F(ShellTest, OpenMainWindowFromTheTrayMenuAndTheIconClick) {
         Sleep(20);
     }
     EXPECT_FALSE(IsWindowVisible(main));
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    qt::ClickTrayIcon(main);
     for (int i = 0; i < 100 && !IsWindowVisible(main); ++i) {
         Sleep(20);
     }
@@ -116,7 +115,7 @@ TEST_F(ShellTest, TaskbarCreatedReAddsExactlyOneIcon) {
         PostMessageA(main, taskbarCreated, 0, 0);
     }
     // A click posted behind them shows the window once the loop has handled all three.
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    qt::ClickTrayIcon(main);
     for (int i = 0; i < 500 && !IsWindowVisible(main); ++i) {
         Sleep(20);
     }

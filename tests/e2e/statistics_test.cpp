@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "Driver.h"
 #include "Prefix.h"
@@ -249,22 +251,48 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     // chosen item as its name, so here a screen reader reads the period as it changes.
     CoInitialize(nullptr);
     EXPECT_EQ(AccessibleName(list), "All");
-    PostMessageA(GetDlgItem(stats, IDOK), WM_SYSCHAR, 'p', 1 << 29);
-    GUITHREADINFO focus = {sizeof focus};
-    EXPECT_TRUE(WaitFor([&] {
-        return GetGUIThreadInfo(GetWindowThreadProcessId(stats, nullptr), &focus) && focus.hwndFocus == list;
-    })) << "Alt+P did not reach the period list";
+    // Key presses as the keyboard makes them, into the input queue of the window in front.
+    SetForegroundWindow(stats);
+    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == stats; }));
+    const auto press = [](std::initializer_list<WORD> keys) {
+        std::vector<INPUT> inputs;
+        for (WORD key : keys) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            inputs.push_back(input);
+        }
+        for (auto key = keys.end(); key != keys.begin();) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = *--key;
+            input.ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs.push_back(input);
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    };
+    const auto focused = [&] {
+        GUITHREADINFO focus = {sizeof focus};
+        return GetGUIThreadInfo(GetWindowThreadProcessId(stats, nullptr), &focus) ? focus.hwndFocus : nullptr;
+    };
+    // The list is the first to take the focus; Tab moves it on, and Alt+P brings it back.
+    ASSERT_TRUE(WaitFor([&] { return focused() == list; }));
+    press({VK_TAB});
+    ASSERT_TRUE(WaitFor([&] { return focused() != list; })) << "Tab did not leave the period list";
+    press({VK_MENU, 'P'});
+    EXPECT_TRUE(WaitFor([&] { return focused() == list; })) << "Alt+P did not reach the period list";
     const struct {
         WORD key;
         const char* period;
     } presses[] = {{VK_HOME, "Last 30 days"}, {VK_DOWN, "Last 90 days"}, {VK_DOWN, "Last year"}, {VK_DOWN, "All"}};
     unsigned long long pictures[4] = {};
     for (int i = 0; i < 4; ++i) {
-        PostMessageA(list, WM_KEYDOWN, presses[i].key, 1);
+        press({presses[i].key});
         EXPECT_TRUE(WaitFor([&] { return qt::RemoteText(list) == presses[i].period; })) << presses[i].period;
         EXPECT_EQ(AccessibleName(list), presses[i].period);
-        SendMessageA(chart, WM_PAINT, 0, 0);
-        Sleep(200); // the paint reaches the screen
+        // The choice made the chart due for a paint; once the program has painted it, the
+        // screen shows it.
+        EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(chart, nullptr, FALSE); })) << "not painted";
         pictures[i] = Picture(chart);
     }
     // A year of history: the last year is all of it, and each shorter period draws its own.

@@ -180,7 +180,7 @@ TEST_P(WholeSession, ChangesNothingOutsideItsPlace) {
 
     // The web-site visit, through the referrer page.
     quellar.PostCommand(ID_VISIT_SITE);
-    ASSERT_TRUE(quellar.AnswerBox("Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDYES));
+    ASSERT_TRUE(quellar.AnswerBox("Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDYES));
     Sleep(500);
 
     // Exit.

@@ -283,7 +283,7 @@ TEST(WidePaths, TheReferrerPageGoesToATempFolderInAnyLanguage) {
         QuellarRun quellar;
         quellar.ExpectNoBox();
         quellar.Command(ID_VISIT_SITE);
-        quellar.Answer("Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDYES);
+        quellar.Answer("Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDYES);
         const std::vector<std::string> launches = qt::StandInLines(log, 1);
         ASSERT_EQ(launches.size(), 1u);
         const std::string page = temp + "\\" + name;

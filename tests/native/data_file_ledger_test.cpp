@@ -128,6 +128,10 @@ TEST(DataFileLedger, OnlyOwnLastAppendIsTrustedToEndAsItLeftIt) {
         {"no write time to be had", {false, kLoaded, 37, 0, kEnd}, false, 4, true},
         {"another file just like it", {false, kOther, 37, 1234567, kEnd}, false, 4, true},
     });
+    // The file's identity need not be asked when its end is as the append left it: a copy
+    // that kept the time lacks the same records.
+    EXPECT_TRUE(EndAsLastLeft(ledger.mark, {false, kOther, 37, 1234567, kEnd}));
+    EXPECT_FALSE(EndAsLastLeft(ledger.mark, {false, kLoaded, 37, 1230000, kEnd}));
     NoteAppended(&ledger, kLoaded, 4, MarkOf(kLoaded, 37, 0)); // the time could not be set
     ExpectDecisions(ledger, 4, {{"a mark without a time", {false, kLoaded, 37, 0, kEnd}, false, 4, true}});
 }

@@ -85,10 +85,10 @@ TEST(Undo, IsOfferedForTenMinutesAfterThePress) {
     EXPECT_TRUE(UndoStillOffered(press, press + 10 * kMinute - 1));
     EXPECT_FALSE(UndoStillOffered(press, press + 10 * kMinute));
     EXPECT_TRUE(UndoStillOffered(press, press - kMinute)) << "a clock before the press counts as no time passed";
-    EXPECT_STREQ(UndoItemText(true, EntryKind::Smoke), "Undo Smoke!");
-    EXPECT_STREQ(UndoItemText(true, EntryKind::Cheat), "Undo Cheat");
-    EXPECT_STREQ(UndoItemText(true, EntryKind::Bulk), "Undo Bulk Smoke");
-    EXPECT_STREQ(UndoItemText(false, EntryKind::Bulk), "Undo");
+    EXPECT_STREQ(UndoItemText(true, EntryKind::Smoke), "&Undo Smoke!");
+    EXPECT_STREQ(UndoItemText(true, EntryKind::Cheat), "&Undo Cheat");
+    EXPECT_STREQ(UndoItemText(true, EntryKind::Bulk), "&Undo Bulk Smoke");
+    EXPECT_STREQ(UndoItemText(false, EntryKind::Bulk), "&Undo");
 }
 
 TEST(Undo, GivesBackTheCounterBeforeThePressPlusTheMinutesSince) {

@@ -65,7 +65,8 @@ guide = raw.decode("ascii", "replace")
 for item, command in sorted(set(re.findall(r'^\s*MENUITEM\s+"([^"]+)"\s*,\s*(\w+)', script, re.M))):
     if command == "ID_MENU_TITLE":
         continue
-    shown = item.replace("&&", "\0").replace("&", "").replace("\0", "&")
+    # The access key's mark is not shown, nor is the shortcut key after a tab a part of the name.
+    shown = item.split("\\t")[0].replace("&&", "\0").replace("&", "").replace("\0", "&")
     if shown not in guide:
         fail(f"the menu command \"{shown}\" is not in the guide")
 

@@ -191,8 +191,8 @@ TEST_F(VisitTest, MenuCommandAsksThenVisitsThroughThePage) {
     qt::ResetStandInLog();
     SetVariable("TEMP", folder);
     {
-        qt::BoxScript boxes({{"Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDNO},
-                             {"Visit the Quellar internet site?", MB_ICONQUESTION | MB_YESNO, IDYES}});
+        qt::BoxScript boxes({{"Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDNO},
+                             {"Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO, IDYES}});
         qt::Command(window, ID_VISIT_SITE);
         EXPECT_FALSE(qt::FileExists(folder + "\\" + kPageName)) << "No must not write the page";
         qt::Command(window, ID_VISIT_SITE);
@@ -250,8 +250,10 @@ TEST_F(AboutTest, TemplateAsItsTableGivesIt) {
     const qt::DialogLayout about = {
         291, 290, kStyle, kStyle,
         {
+            {"Static", -1, {7, 239, 277, 8}, kStatic, SS_LEFT, "Internet site &address:"}, // names the box
             {"Edit", IDC_URL, {7, 249, 277, 13}, kEditMask, kEdit, nullptr, true},
-            {"Button", IDC_VISIT, {7, 269, 277, 14}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Visit Internet Site"},
+            {"Button", IDC_VISIT, {7, 269, 221, 14}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "&Visit Internet Site"},
+            {"Button", IDOK, {234, 269, 50, 14}, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK"},
             {"Static", IDC_VERSION, {7, 35, 277, 8}, kStatic, SS_CENTER, nullptr},
             {"Static", -1, {21, 200, 248, 31}, kStatic, SS_LEFT, nullptr},
             {"Button", -1, {7, 184, 277, 51}, kButton, BS_GROUPBOX, "LICENCE"},
@@ -263,7 +265,6 @@ TEST_F(AboutTest, TemplateAsItsTableGivesIt) {
             {"Static", -1, {135, 7, 20, 20}, kStatic, SS_ICON, nullptr},
         }};
     qt::ExpectDialogLayout(box, about);
-    EXPECT_EQ(GetDlgItem(box, IDOK), nullptr);
     // The icon shows the application icon.
     HWND icon = GetWindow(GetWindow(box, GW_CHILD), GW_HWNDLAST);
     EXPECT_NE(SendMessageA(icon, STM_GETICON, 0, 0), 0);

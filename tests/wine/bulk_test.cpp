@@ -136,11 +136,12 @@ TEST(BulkTemplate, AsItsTableGivesIt) {
     const qt::DialogLayout bulk = {
         217, 60, kStyle | DS_CENTER, kStyle,
         {
+            // The label right before the box, which takes its name from it.
+            {"Button", -1, {7, 7, 127, 46}, kButton, BS_GROUPBOX, "&Bulk Smoke"},
             // Any characters may be typed: no ES_NUMBER.
             {"Edit", IDC_BULK_COUNT, {49, 25, 40, 12}, kEdit, ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, "", true},
             {"Button", IDOK, {160, 14, 50, 14}, kButton, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK"},
             {"Button", IDCANCEL, {160, 32, 50, 14}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Cancel"},
-            {"Button", -1, {7, 7, 127, 46}, kButton, BS_GROUPBOX, "Bulk Smoke"},
         }};
     HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_BULK), nullptr, qt::PlainDialogProc, 0);
     qt::ExpectDialogLayout(dialog, bulk);

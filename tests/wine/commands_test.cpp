@@ -70,15 +70,15 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Items(bar).size(), 3u);
     const std::vector<std::pair<std::string, std::vector<MenuItem>>> popups = {
-        {"File", {{"Export History...", ID_EXPORT_HISTORY, false}, {"-", 0, false}, {"Exit", ID_EXIT, false}}},
-        {"Quellar",
-         {{"Undo", ID_UNDO, true}, {"Bulk Smoke", ID_BULK_SMOKE, false}, {"Statistics", ID_STATISTICS, false},
-          {"Open Data Folder", ID_OPEN_DATA_FOLDER, false},
-          {"Reset Controls", ID_RESET_CONTROLS, false}}},
-        {"Common",
-         {{"About", ID_ABOUT, false}, {"Create && Delete Links", ID_LINKS, false},
-          {"Open Containing Folder", ID_OPEN_CONTAINING_FOLDER, false},
-          {"Visit Quellar Internet Site", ID_VISIT_SITE, false}}},
+        {"&File", {{"&Export History...", ID_EXPORT_HISTORY, false}, {"-", 0, false}, {"E&xit", ID_EXIT, false}}},
+        {"&Quellar",
+         {{"&Undo\tCtrl+Z", ID_UNDO, true}, {"&Bulk Smoke...", ID_BULK_SMOKE, false},
+          {"&Statistics...", ID_STATISTICS, false}, {"Open &Data Folder", ID_OPEN_DATA_FOLDER, false},
+          {"&Reset Controls", ID_RESET_CONTROLS, false}}},
+        {"&Common",
+         {{"&About...", ID_ABOUT, false}, {"Create && Delete &Links...", ID_LINKS, false},
+          {"Open Containing &Folder", ID_OPEN_CONTAINING_FOLDER, false},
+          {"&Visit Quellar Internet Site", ID_VISIT_SITE, false}}},
     };
     for (size_t i = 0; i < popups.size(); ++i) {
         char text[64] = {};
@@ -91,11 +91,11 @@ TEST_F(CommandsTest, MenusHoldTheirItems) {
     const MenuItem sep = {"-", 0, false};
     const PopupMenu menus[] = {
         {IDR_TRAY_MENU, "NI_MENU",
-         {sep, sep, {"Quellar", ID_MENU_TITLE, true}, sep, sep, {"Smoke!", ID_TRAY_SMOKE, true},
-          {"Cheat", ID_TRAY_CHEAT, true}, {"Undo", ID_UNDO, true}, sep, {"Show Balloons", ID_BALLOONS, false},
-          {"Open Main Window", ID_OPEN_MAIN_WINDOW, false}, sep, {"Exit", ID_EXIT, false}}},
+         {sep, sep, {"Quellar", ID_MENU_TITLE, true}, sep, sep, {"&Smoke!", ID_TRAY_SMOKE, true},
+          {"C&heat", ID_TRAY_CHEAT, true}, {"&Undo", ID_UNDO, true}, sep, {"Show &Balloons", ID_BALLOONS, false},
+          {"&Open Main Window", ID_OPEN_MAIN_WINDOW, false}, sep, {"E&xit", ID_EXIT, false}}},
         {IDR_HISTORY_MENU, "LV_MENU",
-         {sep, sep, {"Quellar History", ID_MENU_TITLE, true}, sep, sep, {"Clear History", ID_CLEAR_HISTORY, false}}},
+         {sep, sep, {"Quellar History", ID_MENU_TITLE, true}, sep, sep, {"&Clear History", ID_CLEAR_HISTORY, false}}},
     };
     for (const PopupMenu& m : menus) {
         HMENU menu = LoadMenuA(g_app.instance, MAKEINTRESOURCEA(m.id));

@@ -361,6 +361,28 @@ TEST_F(ExportTest, ADataFileThatCannotBeReadWholeExportsNothing) {
 
 // ---- A disk that fills up (mounted for this test by the history's fixture) -----------------
 
+// A documents folder named in Chinese, far past 259 bytes in UTF-8 and within 259 characters:
+// the dialog opens there, and the export goes to the file chosen in it.
+TEST_F(ExportTest, ADocumentsFolderInAnyLanguageTakesTheExport) {
+    std::string chinese = documents;
+    for (int level = 0; level < 3; ++level) {
+        chinese += "\\";
+        for (int n = 0; n < 8; ++n) {
+            chinese += "导出历史记录"; // six characters, eighteen bytes
+        }
+        ASSERT_TRUE(CreateDirectoryW(qt::Wide(chinese).c_str(), nullptr)) << chinese;
+    }
+    ASSERT_LE(qt::Wide(chinese + "\\" + TodaysName()).size(), 259u);
+    qt::SetDocumentsPath(chinese);
+    SaveAsStep step;
+    step.folder = chinese;
+    step.target = chinese + "\\" + TodaysName();
+    qt::BoxScript boxes;
+    Export(boxes, std::vector<SaveAsStep>{step});
+    boxes.Finish();
+    EXPECT_EQ(Read(step.target), kExpectedCsv);
+}
+
 class ExportOnFullDiskTest : public ExportTest {
 protected:
     void SetUp() override {

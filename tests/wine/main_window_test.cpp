@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
+#include "timer/MainControls.h"
 #include "timer/MainWindow.h"
 
 #include <commctrl.h>
@@ -44,15 +45,16 @@ TEST(MainWindowTemplate, AsItsTableGivesIt) {
     const qt::DialogLayout main = {
         341, 130, kStyle | WS_VISIBLE, kStyle,
         {
+            // The box's label right before it: a control takes its name from the label before it.
+            {"Button", -1, {7, 7, 111, 34}, kButton | BS_CENTER, BS_GROUPBOX | BS_CENTER, "&Interval [minutes]"},
             {"Edit", IDC_INTERVAL, {43, 21, 38, 12}, kEdit, ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, "", true},
-            {"Button", IDC_SMOKE, {14, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Smoke!"},
-            {"Button", IDC_CHEAT, {65, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "Cheat"},
+            {"Button", IDC_SMOKE, {14, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "&Smoke!"},
+            {"Button", IDC_CHEAT, {65, 50, 47, 13}, kButton, BS_PUSHBUTTON | WS_TABSTOP, "C&heat"},
             {"SysListView32", IDC_HISTORY, {128, 7, 205, 95}, kList,
              LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_OWNERDATA |
                  WS_TABSTOP,
-             nullptr, true},
+             "History", true},
             {"Static", IDC_STATUS, {7, 73, 111, 8}, kStatic, SS_CENTER, "Static"},
-            {"Button", -1, {7, 7, 111, 34}, kButton | BS_CENTER, BS_GROUPBOX | BS_CENTER, "Interval [minutes]"},
             {"Static", -1, {54, 99, 20, 20}, kStatic, SS_ICON, nullptr},
             {"Static", IDC_FILE_MODIFIED, {73, 104, 260, 19}, kStatic | WS_GROUP, SS_RIGHT | WS_GROUP, "File Last Modified"},
         }};
@@ -386,6 +388,34 @@ TEST_F(MainWindowTest, NotifyWithoutAHeaderIsIgnored) {
     }
     EXPECT_EQ(qt::ListRows(List()), (std::vector<std::vector<std::string>>{{"#1", "0m", "Smoke"}}));
     EXPECT_EQ(States(), "off / on / off");
+}
+
+// Once active, the window keeps the focus on one of its controls: one that the system left
+// with none gets the first enabled control.
+TEST_F(MainWindowTest, AnActiveWindowKeepsTheFocusOnAControl) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    ASSERT_EQ(GetActiveWindow(), window);
+    const auto activate = [&] {
+        SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        qt::Pump(50);
+    };
+    for (const bool due : {false, true}) {
+        SCOPED_TRACE(due ? "due" : "after a press");
+        if (due) {
+            ResetControls(window);
+        } else {
+            qt::Tick(window);
+            ResetControls(window);
+            qt::Press(window, IDC_SMOKE); // the box and Smoke! disabled: Cheat comes first
+        }
+        SetFocus(nullptr);
+        activate();
+        EXPECT_EQ(GetFocus(), GetDlgItem(window, due ? IDC_INTERVAL : IDC_CHEAT));
+    }
+    SetFocus(List());
+    activate();
+    EXPECT_EQ(GetFocus(), List()) << "a control that has the focus keeps it";
 }
 
 } // namespace

@@ -50,7 +50,10 @@ struct Shell {
     std::string balloon;
     CallFilter refuses;
     CallFilter late;
+    UINT newestVersion = 4; // of telling of an icon, that the shell agrees to (4 from Windows Vista on)
 } g_shell;
+// The versions that the program asked for, in order; kept apart from the icon's own calls.
+std::vector<UINT> g_versionsAsked;
 
 // Fails the first call that the filter picks, then no other.
 bool FailsOnce(CallFilter& filter, DWORD action, const TrayIconRecord& record) {
@@ -64,6 +67,10 @@ bool FailsOnce(CallFilter& filter, DWORD action, const TrayIconRecord& record) {
 BOOL Carry(DWORD action, const TrayIconRecord& record) {
     const auto key = std::make_pair(record.hWnd, record.uID);
     const bool held = g_shell.icons.count(key) != 0;
+    if (action == NIM_SETVERSION) {
+        g_versionsAsked.push_back(record.uTimeout); // the version shares its place with the time-out
+        return held && record.uTimeout <= g_shell.newestVersion;
+    }
     if (action == NIM_DELETE) {
         g_shell.icons.erase(key);
         g_shell.balloon.clear();
@@ -101,13 +108,17 @@ int ShellDpi() { return g_shellDpi; }
 
 BOOL NotifyShell(DWORD action, TrayIconRecord* record) {
     const BOOL result = Answer(action, *record);
-    g_calls.push_back({action, *record, result});
+    if (action != NIM_SETVERSION) {
+        g_calls.push_back({action, *record, result});
+    }
     return result;
 }
 
 namespace {
 
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
+// NIF_SHOWTIP, with every call (its own test is below); the other flags are each test's.
+constexpr UINT kShowTip = 0x80;
 const char kBalloon[] = "The interval has passed: Smoke! is allowed.";
 
 class TrayStateTest : public qt::MainWindowFixture {
@@ -116,6 +127,7 @@ protected:
         qt::DeleteRegValue(HKEY_CURRENT_USER, "Software\\Velloran\\Quellar", "Balloons");
         g_clockMs = 1000 * kMinute; // any start: only the clock's steps count
         g_calls.clear();
+        g_versionsAsked.clear();
         g_shell = Shell();
         MainWindowFixture::SetUp();
         g_shellDpi = 96;
@@ -180,7 +192,8 @@ protected:
         g_shell.up = true;
         PostMessageA(HWND_BROADCAST, TaskbarCreatedMessage(), 0, 0);
     }
-    void Notify(UINT mouseMessage) { SendMessageA(window, WM_TRAYNOTIFY, TRAY_ICON_ID, mouseMessage); }
+    // An event of the icon as the shell sends it in the way that it agreed to.
+    void Notify(UINT event, UINT id = TRAY_ICON_ID, POINT at = {}) { qt::TrayEvent(window, event, id, at); }
     void SetInterval(const char* text) { qt::SetControlText(window, IDC_INTERVAL, text); }
     void Resume() { SendMessageA(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0); }
     void ResetControlsConfirmed() {
@@ -227,7 +240,7 @@ TEST_F(TrayStateTest, TheImageIsTheSizeThatTheShellShowsAndFollowsItsDpi) {
         SendMessageA(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(step.dpi, step.dpi), reinterpret_cast<LPARAM>(&frame));
         ASSERT_EQ(g_calls.size(), before + 1) << "one call hands the shell the new image";
         EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_MODIFY));
-        EXPECT_EQ(g_calls.back().record.uFlags, static_cast<UINT>(NIF_ICON));
+        EXPECT_EQ(g_calls.back().record.uFlags & ~kShowTip, static_cast<UINT>(NIF_ICON));
         EXPECT_EQ(qt::IconWidth(Image()), step.size);
         EXPECT_EQ(Image(), step.due ? g_app.trayDueImage : g_app.trayAppImage);
     }
@@ -249,7 +262,7 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     EXPECT_EQ(g_calls[0].action, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(Last().cbSize, 488u);
     EXPECT_EQ(Last().hWnd, window);
-    EXPECT_EQ(Last().uFlags, 7u);
+    EXPECT_EQ(Last().uFlags & ~kShowTip, 7u);
     EXPECT_EQ(Tip(), "Quellar v1.27\n0 of 9999999 minutes");
     EXPECT_EQ(Last().hIcon, appImage);
     ASSERT_NE(dueIcon, nullptr);
@@ -301,7 +314,7 @@ TEST_F(TrayStateTest, TipAndIconFollowTheCounterTheIntervalAndTheButtons) {
     EXPECT_EQ(g_calls.back().action, static_cast<DWORD>(NIM_ADD));
     EXPECT_EQ(Last().szTip, std::string("Quellar v1.27\nSmoke! is allowed (0 minutes)"));
     EXPECT_EQ(Last().hIcon, dueIcon);
-    EXPECT_EQ(Last().uFlags, 7u);
+    EXPECT_EQ(Last().uFlags & ~kShowTip, 7u);
 }
 
 // A shell that restarts while a message box, a modal dialog or a pop-up menu is open, or while
@@ -337,7 +350,7 @@ TEST_F(TrayStateTest, TheIconComesBackOnceWhateverIsOpen) {
              ShellAway();
              ShellBack();
              qt::PostMenuKeys(window, {VK_ESCAPE});
-             Notify(WM_RBUTTONUP);
+             Notify(WM_CONTEXTMENU);
              EXPECT_EQ(qt::DrainKeys(), 0) << "the menu did not open";
          }},
         {"nothing, through the program's message loop",
@@ -412,7 +425,7 @@ TEST_F(TrayStateTest, TurningBalloonsOffWithdrawsOneShowingOrOwed) {
     ASSERT_EQ(g_shell.balloon, kBalloon);
     qt::Command(window, ID_BALLOONS);
     EXPECT_TRUE(g_shell.balloon.empty());
-    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_INFO));
+    EXPECT_EQ(Last().uFlags & ~kShowTip, static_cast<UINT>(NIF_INFO));
 
     qt::Command(window, ID_BALLOONS); // on again
     qt::Press(window, IDC_SMOKE);     // interval 3
@@ -498,7 +511,7 @@ TEST_F(TrayStateTest, BalloonsOffWithdrawsWhatALateShellTookAndNothingFromANewIc
     ASSERT_EQ(g_shell.balloon, kBalloon);
     qt::Command(window, ID_BALLOONS);
     EXPECT_TRUE(g_shell.balloon.empty());
-    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_INFO));
+    EXPECT_EQ(Last().uFlags & ~kShowTip, static_cast<UINT>(NIF_INFO));
     EXPECT_STREQ(Last().szInfo, "");
 
     qt::Command(window, ID_BALLOONS); // on again
@@ -528,7 +541,7 @@ TEST_F(TrayStateTest, NothingReachesTheShellBeforeTheFirstAdd) {
     EXPECT_EQ(g_calls[0].record.hIcon, g_app.trayDueImage); // loaded anew, since the remove freed the last
     EXPECT_EQ(g_calls[0].record.hWnd, window);
     // The balloon owed since the due tick follows the icon.
-    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_INFO));
+    EXPECT_EQ(Last().uFlags & ~kShowTip, static_cast<UINT>(NIF_INFO));
     EXPECT_EQ(g_shell.balloon, kBalloon);
 }
 
@@ -537,20 +550,20 @@ TEST_F(TrayStateTest, OneBalloonPerIntervalAndNoneWhileTurnedOff) {
     qt::Tick(window, 2);
     ASSERT_EQ(Balloons(), 1u);
     const TrayIconRecord& balloon = Last();
-    EXPECT_EQ(balloon.uFlags, static_cast<UINT>(NIF_INFO));
+    EXPECT_EQ(balloon.uFlags & ~kShowTip, static_cast<UINT>(NIF_INFO));
     EXPECT_STREQ(balloon.szInfo, kBalloon);
     EXPECT_STREQ(balloon.szInfoTitle, "Quellar v1.27");
     EXPECT_EQ(balloon.dwInfoFlags, static_cast<DWORD>(NIIF_INFO));
     EXPECT_EQ(balloon.uTimeout, 10000u);
     // The due tick handed the shell the new image and tip first, then the balloon alone.
     const TrayIconRecord& state = g_calls[g_calls.size() - 2].record;
-    EXPECT_EQ(state.uFlags, static_cast<UINT>(NIF_ICON | NIF_TIP));
+    EXPECT_EQ(state.uFlags & ~kShowTip, static_cast<UINT>(NIF_ICON | NIF_TIP));
     EXPECT_EQ(state.hIcon, dueIcon);
 
     // Later minutes change only the tip.
     qt::Tick(window, 5);
     EXPECT_EQ(Balloons(), 1u);
-    EXPECT_EQ(Last().uFlags, static_cast<UINT>(NIF_TIP));
+    EXPECT_EQ(Last().uFlags & ~kShowTip, static_cast<UINT>(NIF_TIP));
 
     // The next interval (8 after Smoke! at 7) brings the second.
     qt::Press(window, IDC_SMOKE);
@@ -574,7 +587,7 @@ TEST_F(TrayStateTest, OneBalloonPerIntervalAndNoneWhileTurnedOff) {
 
     // A click on the balloon opens the main window.
     ASSERT_FALSE(IsWindowVisible(window));
-    SendMessageA(window, WM_TRAYNOTIFY, TRAY_ICON_ID, NIN_BALLOONUSERCLICK);
+    Notify(NIN_BALLOONUSERCLICK);
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
@@ -623,6 +636,95 @@ TEST_F(TrayStateTest, CounterCatchesUpWithTheClockAndNeverGoesBack) {
     Resume();
     EXPECT_EQ(g_app.minutesElapsed, 9999999u);
     EXPECT_EQ(Status(), "WARNING: OVERFLOW! (PLEASE EXIT)");
+}
+
+// The menus that the program opened, recorded in place of showing them: the point it was
+// opened at and its bold item.
+struct OpenedMenu {
+    POINT at;
+    UINT defaultItem;
+};
+std::vector<OpenedMenu> g_menus;
+BOOL WINAPI RecordMenu(HMENU menu, UINT, int x, int y, int, HWND, const RECT*) {
+    g_menus.push_back({{x, y}, GetMenuDefaultItem(menu, FALSE, 0)});
+    return FALSE; // closed without a choice
+}
+
+// Each way that the user reaches the icon, as Windows tells of it in each version that the
+// shell may agree to: from Windows Vista on (4) and on Windows XP (3) the keyboard too, each
+// click followed by its select or context-menu event; before that (none) the mouse buttons only.
+// Wine's shell sends no keyboard events (it has no keyboard way to the icon): here the
+// stand-in sends them as Windows does.
+TEST_F(TrayStateTest, EachWayToTheIconShowsTheWindowOrOpensTheMenuOnce) {
+    qt::ImportPatch menus("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&RecordMenu));
+    const POINT icon = {1000, 745}; // where the icon sits, as the shell gives it from version 4 on
+    struct Input {
+        const char* name;
+        std::vector<UINT> events;
+        bool shows;
+        bool menu;
+    };
+    const std::vector<Input> versioned = {
+        {"a click", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}, true, false},
+        {"a double click", {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT, WM_LBUTTONDBLCLK, WM_LBUTTONUP, NIN_SELECT},
+         true, false},
+        {"Enter or Space", {NIN_KEYSELECT, NIN_KEYSELECT}, true, false}, // Windows tells of Enter twice
+        {"a right click", {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}, false, true},
+        {"Shift+F10 or the menu key", {WM_CONTEXTMENU}, false, true},
+        {"the pointer passing", {WM_MOUSEMOVE}, false, false},
+    };
+    const std::vector<Input> unversioned = {
+        {"a click", {WM_LBUTTONDOWN, WM_LBUTTONUP}, true, false},
+        {"a right click", {WM_RBUTTONDOWN, WM_RBUTTONUP}, false, true},
+        {"the pointer passing", {WM_MOUSEMOVE}, false, false},
+    };
+    const struct {
+        const char* name;
+        UINT newest;                // that the shell agrees to
+        std::vector<UINT> asked;    // what the program asks for, in order
+        const std::vector<Input>& inputs;
+    } shells[] = {
+        {"Windows Vista on", 4, {4}, versioned},
+        {"Windows XP", 3, {4, 3}, versioned},
+        {"a shell before", 0, {4, 3}, unversioned},
+    };
+    for (const auto& shell : shells) {
+        SCOPED_TRACE(shell.name);
+        g_shell.newestVersion = shell.newest;
+        g_versionsAsked.clear();
+        AddTrayIcon(false); // the shell restarted as this one
+        EXPECT_EQ(g_versionsAsked, shell.asked);
+        EXPECT_EQ(g_app.trayVersion, shell.newest);
+        EXPECT_EQ(Last().uFlags & kShowTip, kShowTip) << "version 4 shows the tip only when asked to";
+        POINT cursor = {};
+        GetCursorPos(&cursor);
+        for (const Input& input : shell.inputs) {
+            SCOPED_TRACE(input.name);
+            ShowWindow(window, SW_HIDE);
+            g_menus.clear();
+            for (UINT event : input.events) {
+                Notify(event, TRAY_ICON_ID, icon);
+            }
+            EXPECT_EQ(IsWindowVisible(window) != FALSE, input.shows);
+            ASSERT_EQ(g_menus.size(), input.menu ? 1u : 0u);
+            if (input.menu) {
+                // At the icon where the shell says where it is; at the pointer where it does not.
+                const POINT expected = shell.newest >= 4 ? icon : cursor;
+                EXPECT_EQ(g_menus[0].at.x, expected.x);
+                EXPECT_EQ(g_menus[0].at.y, expected.y);
+                EXPECT_EQ(g_menus[0].defaultItem, static_cast<UINT>(ID_OPEN_MAIN_WINDOW));
+            }
+        }
+        // Events of another icon of the window, as each version tells them apart (from 4 on,
+        // only the identifier's low 16 bits come back), do nothing.
+        ShowWindow(window, SW_HIDE);
+        g_menus.clear();
+        for (UINT event : {static_cast<UINT>(WM_LBUTTONUP), static_cast<UINT>(NIN_SELECT), static_cast<UINT>(WM_CONTEXTMENU), static_cast<UINT>(WM_RBUTTONUP)}) {
+            Notify(event, TRAY_ICON_ID + 1, icon);
+        }
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_TRUE(g_menus.empty());
+    }
 }
 
 } // namespace

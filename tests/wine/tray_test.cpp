@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Harness.h"
 #include "app/AppState.h"
 #include "history/DocumentsFolder.h"
@@ -48,9 +51,9 @@ protected:
         }
         return count;
     }
-    void Notify(UINT mouseMessage, WPARAM id = TRAY_ICON_ID) {
-        SendMessageA(window, WM_TRAYNOTIFY, id, mouseMessage);
-    }
+    // An event as the shell sends it in the way that the icon's add agreed on; with no icon
+    // added, in the oldest way (mouse messages only).
+    void Notify(UINT event, UINT id = TRAY_ICON_ID) { qt::TrayEvent(window, event, id); }
 
     NOTIFYICONDATAA probe = {};
 };
@@ -79,7 +82,7 @@ TEST_F(TrayTest, AddsOneIconAndReAddsWithoutDoubling) {
     EXPECT_EQ(icon.cbSize, 488u);
     EXPECT_EQ(icon.hWnd, window);
     EXPECT_EQ(icon.uID, TRAY_ICON_ID);
-    EXPECT_EQ(icon.uFlags, 7u);
+    EXPECT_EQ(icon.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP | 0x80)); // and NIF_SHOWTIP
     EXPECT_EQ(icon.uCallbackMessage, WM_TRAYNOTIFY);
     EXPECT_EQ(icon.hIcon, g_app.trayAppImage);
     EXPECT_STREQ(icon.szTip, "Quellar v1.27\n0 of 9999999 minutes");
@@ -158,31 +161,54 @@ TEST_F(TrayTest, LeftButtonUpShowsTheWindowAtTheFront) {
     EXPECT_EQ(GetForegroundWindow(), window);
 }
 
-TEST_F(TrayTest, RightButtonUpOpensTheTrayMenu) {
-    // Up from no selection lands on the last item, Exit; Enter chooses it.
-    for (bool shown : {false, true}) {
-        SCOPED_TRACE(shown ? "window shown" : "window hidden");
-        ShowWindow(window, shown ? SW_SHOWNORMAL : SW_HIDE);
-        qt::BoxScript boxes({{kExitQuestion, kQuestion, IDNO}});
-        qt::PostMenuKeys(window, {VK_UP, VK_RETURN});
-        Notify(WM_RBUTTONUP);
-        // The chosen command is posted to the window: let it arrive.
-        qt::PumpUntil([&] { return !boxes.Seen().empty(); });
-        boxes.Finish();
-        EXPECT_EQ(qt::DrainKeys(), 0);
-        EXPECT_EQ(boxes.OwnerOf(0), window);
+// Wine's shell agrees to the newest way of telling of the icon (version 4), and sends each
+// click's button messages and then its select or context-menu event. With no icon added, the
+// oldest way (no version) stands: the buttons' own messages act.
+TEST_F(TrayTest, AClickShowsTheWindowAndARightClickOpensTheMenuOnce) {
+    struct Way {
+        const char* name;
+        bool addIcon;
+    };
+    const Way ways[] = {{"no version", false}, {"Wine's shell", true}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (way.addIcon) {
+            AddTrayIcon(true);
+            EXPECT_EQ(g_app.trayVersion, 4u);
+        }
+        // Up from no selection lands on the last item, Exit; Enter chooses it. A second menu
+        // would find no keys and stay open: the watchdog would end the test.
+        for (bool shown : {false, true}) {
+            SCOPED_TRACE(shown ? "window shown" : "window hidden");
+            ShowWindow(window, shown ? SW_SHOWNORMAL : SW_HIDE);
+            qt::BoxScript boxes({{kExitQuestion, kQuestion, IDNO}});
+            qt::PostMenuKeys(window, {VK_UP, VK_RETURN});
+            qt::RightClickTrayIcon(window);
+            // The chosen command is posted to the window: let it arrive.
+            qt::PumpUntil([&] { return !boxes.Seen().empty(); });
+            boxes.Finish();
+            EXPECT_EQ(qt::DrainKeys(), 0);
+            EXPECT_EQ(boxes.OwnerOf(0), window);
+        }
+        // Two more steps up (past the separator) reach Open Main Window.
+        ShowWindow(window, SW_HIDE);
+        qt::PostMenuKeys(window, {VK_UP, VK_UP, VK_RETURN});
+        qt::RightClickTrayIcon(window);
+        EXPECT_TRUE(qt::PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));
+        // Escape closes the menu without a command.
+        {
+            qt::BoxScript none;
+            qt::PostMenuKeys(window, {VK_ESCAPE});
+            qt::RightClickTrayIcon(window);
+            EXPECT_EQ(qt::DrainKeys(), 0);
+            qt::Pump(200);
+        }
+        ShowWindow(window, SW_HIDE);
+        qt::ClickTrayIcon(window);
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(GetForegroundWindow(), window);
+        ShowWindow(window, SW_HIDE);
     }
-    // Two more steps up (past the separator) reach Open Main Window.
-    ShowWindow(window, SW_HIDE);
-    qt::PostMenuKeys(window, {VK_UP, VK_UP, VK_RETURN});
-    Notify(WM_RBUTTONUP);
-    EXPECT_TRUE(qt::PumpUntil([&] { return IsWindowVisible(window) != FALSE; }));
-    // Escape closes the menu without a command.
-    qt::BoxScript none;
-    qt::PostMenuKeys(window, {VK_ESCAPE});
-    Notify(WM_RBUTTONUP);
-    EXPECT_EQ(qt::DrainKeys(), 0);
-    qt::Pump(200);
 }
 
 // The check mark of Show Balloons, read from the tray menu as it opens.
@@ -260,29 +286,35 @@ TEST_F(TrayTest, OtherIdentifiersAndMessagesOpenNoMenu) {
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
-TEST_F(TrayTest, RightClickInTheHistoryListOpensTheHistoryMenu) {
+// The list's menu comes from WM_CONTEXTMENU: the list sends it after a right click, on a row or
+// not, and the keyboard's Shift+F10 and menu key send it with no point (-1).
+TEST_F(TrayTest, TheListsContextMenuOpensTheHistoryMenu) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
-    auto notify = [&](UINT_PTR id, UINT code) {
-        NMHDR header = {list, id, code};
-        SendMessageA(window, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+    ShowWindow(window, SW_SHOWNORMAL);
+    // The last item is Clear History; declining its first question leaves the list alone.
+    const std::vector<WORD> clearHistory = {VK_UP, VK_RETURN};
+    const auto rightClick = [&] {
+        PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        qt::PostMenuKeys(window, clearHistory); // behind the click, for the menu that it opens
+        qt::Pump(100);
     };
-    {
-        // The last item is Clear History; declining its first question leaves the list alone.
+    const auto keyboard = [&] {
+        qt::PostMenuKeys(window, clearHistory);
+        SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+    };
+    for (const auto& open : {std::function<void()>(rightClick), std::function<void()>(keyboard)}) {
         qt::BoxScript boxes({{"Clear History?\n\nContinue?", kQuestion, IDNO}});
-        qt::PostMenuKeys(window, {VK_UP, VK_RETURN});
-        notify(IDC_HISTORY, static_cast<UINT>(NM_RCLICK));
+        open();
         qt::PumpUntil([&] { return !boxes.Seen().empty(); });
         boxes.Finish();
+        EXPECT_EQ(qt::DrainKeys(), 0) << "a second menu opened, or none";
     }
+    // The context menu of another window of the dialog opens nothing.
     qt::BoxScript none;
-    const std::pair<UINT_PTR, UINT> others[] = {
-        {IDC_HISTORY, static_cast<UINT>(NM_CLICK)}, {IDC_HISTORY, static_cast<UINT>(NM_DBLCLK)},
-        {IDC_INTERVAL, static_cast<UINT>(NM_RCLICK)}};
-    for (const auto& other : others) {
-        qt::PostMenuKeys(window, {VK_ESCAPE});
-        notify(other.first, other.second);
-        EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for " << other.first << "/" << other.second;
-    }
+    qt::PostMenuKeys(window, {VK_ESCAPE});
+    SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), -1);
+    EXPECT_EQ(qt::DrainKeys(), 1) << "a menu opened for the window itself";
 }
 
 } // namespace

@@ -156,13 +156,23 @@ protected:
         qt::Command(window, ID_BULK_SMOKE);
         boxes.Finish();
     }
+    // An item's name as the menu shows it: without the access key's mark or the shortcut key.
+    static std::string Shown(const char* text) {
+        std::string shown;
+        for (const char* c = text; *c != '\0' && *c != '\t'; ++c) {
+            if (*c != '&') {
+                shown += *c;
+            }
+        }
+        return shown;
+    }
     // The undo item of the menu bar, as "text" or "text (greyed)".
     std::string UndoItem() const {
         char text[64] = {};
         HMENU bar = GetMenu(window);
         GetMenuStringA(bar, ID_UNDO, text, sizeof text, MF_BYCOMMAND);
         const bool grey = (GetMenuState(bar, ID_UNDO, MF_BYCOMMAND) & MF_GRAYED) != 0;
-        return std::string(text) + (grey ? " (greyed)" : "");
+        return Shown(text) + (grey ? " (greyed)" : "");
     }
     // The icon's menu as it opens: each of its items that follows the window, as UndoItem gives it.
     std::vector<std::string> TrayItems() const {
@@ -174,7 +184,7 @@ protected:
             char text[64] = {};
             GetMenuStringA(popup, id, text, sizeof text, MF_BYCOMMAND);
             const bool grey = (GetMenuState(popup, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
-            items.push_back(std::string(text) + (grey ? " (greyed)" : ""));
+            items.push_back(Shown(text) + (grey ? " (greyed)" : ""));
         }
         DestroyMenu(menu);
         return items;
@@ -244,7 +254,7 @@ TEST_F(UndoTest, TheIconsMenuOffersSmokeWhenTheButtonDoes) {
     ResetControls(window);
     // Up from no selection: Exit, Open Main Window, Show Balloons, Undo, Cheat, Smoke!.
     qt::PostMenuKeys(window, {VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_UP, VK_RETURN});
-    SendMessageA(window, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_RBUTTONUP);
+    qt::RightClickTrayIcon(window);
     EXPECT_EQ(qt::DrainKeys(), 0);
     EXPECT_TRUE(qt::PumpUntil([&] { return g_app.history.Count() == 2; }));
     EXPECT_EQ(qt::ListRows(List()).back(), (std::vector<std::string>{"#2", "0m", "Smoke"}));

@@ -2,6 +2,11 @@
 #include "Driver.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <objbase.h>
 #include <shlobj.h>
 #include <gtest/gtest.h>
@@ -240,6 +245,24 @@ std::vector<HWND> WindowsOfClass(const QuellarProcess& process, const char* clas
     return found;
 }
 
+namespace {
+
+void PostTrayEvents(HWND main, std::initializer_list<UINT> events) {
+    constexpr UINT kTrayNotify = 0x8001;  // WM_TRAYNOTIFY
+    constexpr WORD kIconId = 0x0101;      // the low 16 bits of TRAY_ICON_ID
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    for (UINT event : events) {
+        PostMessageA(main, kTrayNotify, MAKEWPARAM(cursor.x, cursor.y), MAKELPARAM(event, kIconId));
+    }
+}
+
+} // namespace
+
+void ClickTrayIcon(HWND main) { PostTrayEvents(main, {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}); }
+
+void RightClickTrayIcon(HWND main) { PostTrayEvents(main, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU}); }
+
 bool ChooseFromMenu(const QuellarProcess& process, const std::vector<WORD>& keys, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     std::vector<HWND> menus;
@@ -255,6 +278,86 @@ bool ChooseFromMenu(const QuellarProcess& process, const std::vector<WORD>& keys
         PostMessageA(menus[0], WM_KEYUP, key, 0xC0000001);
     }
     return true;
+}
+
+namespace {
+
+// Runs xdotool with these arguments and waits until it has done them: Wine starts a program of
+// the host by its path, with the display of this one, but gives no handle to wait on, so
+// xdotool ends by making a file that tells. Keys of one call thus never mix with the next's
+// (a menu's Escape typed between Shift+F10's press and release would leave the F10 to open
+// the menu bar).
+void RunXdotool(const std::string& arguments) {
+    // In the run's own prefix (a Unix path), since process numbers repeat between the prefixes
+    // of tests that run side by side.
+    static int calls = 0;
+    const char* prefix = getenv("QUELLAR_TEST_PREFIX");
+    char marker[MAX_PATH];
+    std::snprintf(marker, sizeof marker, "%s/xdotool-done-%lu-%d", prefix ? prefix : "/tmp", GetCurrentProcessId(),
+                  ++calls);
+    std::string command = "/usr/bin/xdotool " + arguments + " exec touch " + marker;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
+        << "xdotool did not start: " << arguments;
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    const std::string done = std::string("Z:") + marker; // the host's root is drive Z:
+    bool finished = false;
+    for (int i = 0; i < 500 && !(finished = GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES); ++i) {
+        Sleep(20);
+    }
+    EXPECT_TRUE(finished) << "xdotool did not finish: " << arguments;
+    DeleteFileA(done.c_str());
+}
+
+// The focus is in the window, and its thread has left every menu's own loop (a menu that has
+// just closed may still be taking the last keys).
+bool FocusIn(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) == 0 &&
+           (info.hwndFocus == window || IsChild(window, info.hwndFocus));
+}
+
+} // namespace
+
+void GiveDisplayFocus(HWND window) {
+    // xdotool finds the window by its title, which Wine gives its X window: a pattern that
+    // matches the whole title and nothing else.
+    std::string title;
+    for (char c : RemoteText(window)) {
+        if (std::strchr(".[]()*+?^$|\\{}", c)) {
+            title += '\\';
+        }
+        title += c;
+    }
+    RunXdotool("search --sync --name \"^" + title + "$\" windowfocus --sync");
+}
+
+void TypeKeys(HWND window, const std::string& keys) {
+    if (window) {
+        for (int i = 0; i < 250 && !FocusIn(window); ++i) {
+            Sleep(20);
+        }
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+        ASSERT_TRUE(FocusIn(window)) << "the focus never came to the window for " << keys << ": focus " << info.hwndFocus
+                                     << ", flags " << info.flags << ", active " << info.hwndActive << ", front "
+                                     << GetForegroundWindow() << (IsWindowVisible(window) ? "" : ", the window hidden");
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    }
+    RunXdotool("key --delay 30 " + keys);
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 QuellarProcess::~QuellarProcess() {

@@ -121,7 +121,30 @@ std::string LinkTarget(const std::string& linkPath);
 
 // The windows of a process with the given class ("#32768" for an open pop-up menu).
 std::vector<HWND> WindowsOfClass(const QuellarProcess& process, const char* className);
+// A click and a right click on Quellar's notification icon, posted to its main window as Wine's
+// shell sends them once Quellar has asked for the newest way of telling (version 4): each
+// button's messages and then the select or context-menu event, with the point in wParam and
+// the event and the icon's identifier (its low 16 bits) in lParam.
+void ClickTrayIcon(HWND main);
+void RightClickTrayIcon(HWND main);
+
 // Waits for a pop-up menu of the process and posts key presses to it.
 bool ChooseFromMenu(const QuellarProcess& process, const std::vector<WORD>& keys, DWORD timeoutMs = 5000);
+
+// Real key presses, as a keyboard makes them: xdotool, a program of the X display that Wine
+// draws on, types them into the window that has the display's focus. Wine gives that focus to
+// the window that has its own, and tells the display only once it has done the work in hand:
+// so the keys wait until the focus is in `window` (a top-level window of another process), no
+// menu of its thread is open or closing, and the window has gone idle. With no window they are
+// typed at once, as into a menu that is open.
+// `keys` are xdotool's names, one press each ("Tab", "shift+Tab", "alt+f", "space"). Returns
+// once the keys are typed; what they do may still be on its way.
+void TypeKeys(HWND window, const std::string& keys);
+// Gives the display's focus to the X window of `window`, a top-level window of another process
+// that Wine has brought forward. On a display without a window manager, the display's focus can
+// stay with the window of a dialog that has closed, and keys typed then reach no window.
+void GiveDisplayFocus(HWND window);
+// The control that has the keyboard focus in the thread of `window`, as another process sees it.
+HWND FocusOf(HWND window);
 
 } // namespace qt

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -331,6 +332,32 @@ void Press(HWND dialog, int id) {
 }
 
 void Command(HWND window, int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void ClickTrayIcon(HWND window) {
+    for (UINT event : {WM_LBUTTONDOWN, WM_LBUTTONUP}) {
+        TrayEvent(window, event);
+    }
+    if (g_app.trayVersion >= 3) {
+        TrayEvent(window, NIN_SELECT);
+    }
+}
+
+void RightClickTrayIcon(HWND window) {
+    for (UINT event : {WM_RBUTTONDOWN, WM_RBUTTONUP}) {
+        TrayEvent(window, event);
+    }
+    if (g_app.trayVersion >= 3) {
+        TrayEvent(window, WM_CONTEXTMENU);
+    }
+}
+
+void TrayEvent(HWND window, UINT event, UINT iconId, POINT at) {
+    if (g_app.trayVersion >= 4) {
+        SendMessageA(window, WM_TRAYNOTIFY, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, LOWORD(iconId)));
+    } else {
+        SendMessageA(window, WM_TRAYNOTIFY, iconId, event);
+    }
+}
 
 void FillDisk(const std::string& filler) {
     HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

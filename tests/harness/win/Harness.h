@@ -149,6 +149,15 @@ void SetCounter(uint32_t minutes);
 void Press(HWND dialog, int id);
 // A menu command: WM_COMMAND with the command identifier.
 void Command(HWND window, int id);
+// One event of the notification icon (a mouse message, NIN_SELECT, WM_CONTEXTMENU), sent to the
+// main window as the shell sends it in the way that the icon's last add agreed on: from version
+// 4 on with the point `at` in wParam and the event and the identifier's low 16 bits in lParam;
+// before it with the identifier in wParam and the event in lParam.
+void TrayEvent(HWND window, UINT event, UINT iconId = 0x01010101, POINT at = {});
+// A click and a right click on the icon as the shell tells of them in that way: the button's
+// messages, and then (from version 3 on) the select or context-menu event.
+void ClickTrayIcon(HWND window);
+void RightClickTrayIcon(HWND window);
 
 // ---- Files and environment -----------------------------------------------------------------
 
