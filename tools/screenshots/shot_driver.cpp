@@ -9,6 +9,7 @@
 //   shot_driver.exe QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE YEAR
 // Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -155,8 +156,20 @@ bool Capture(RECT r, const char* name, int scale = 1) {
     return ok;
 }
 
+// What the icon's callback gets from Wine's task bar, which agrees to Quellar's request for the
+// newest way of telling of the icon: the event in the low word of lParam, the identifier's low
+// 16 bits in the high word, and the pointer's place on the screen in wParam.
+void TrayEvent(HWND main, UINT event) {
+    POINT at = {};
+    GetCursorPos(&at);
+    PostMessageA(main, WM_TRAYNOTIFY, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, LOWORD(TRAY_ICON_ID)));
+}
+
+// The icon's click: the shell's select event, which opens the main window.
+void ClickTrayIcon(HWND main) { TrayEvent(main, NIN_SELECT); }
+
 HWND OpenTrayMenu(HWND main) {
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_RBUTTONUP);
+    TrayEvent(main, WM_CONTEXTMENU); // the menu opens at the point that the event carries
     return WaitForWindow([](HWND w) { return ClassName(w) == "#32768"; });
 }
 
@@ -274,7 +287,7 @@ bool ShootStatistics(const std::string& quellar, const std::string& history, con
     if (!main) {
         return false;
     }
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    ClickTrayIcon(main);
     bool ok = DialogWith(IDC_INTERVAL) != nullptr;
     if (ok) {
         PostMessageA(main, WM_COMMAND, ID_STATISTICS, 0);
@@ -393,7 +406,7 @@ bool Run(const std::string& quellar) {
         Log("Smoke! did not become enabled again");
         return false;
     }
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    ClickTrayIcon(main);
     if (!DialogWith(IDC_INTERVAL)) {
         Log("the main window did not open");
         return false;
