@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -156,20 +157,20 @@ bool Capture(RECT r, const char* name, int scale = 1) {
     return ok;
 }
 
-// What the icon's callback gets from Wine's task bar, which agrees to Quellar's request for the
-// newest way of telling of the icon: the event in the low word of lParam, the identifier's low
-// 16 bits in the high word, and the pointer's place on the screen in wParam.
-void TrayEvent(HWND main, UINT event) {
-    POINT at = {};
-    GetCursorPos(&at);
-    PostMessageA(main, WM_TRAYNOTIFY, MAKEWPARAM(at.x, at.y), MAKELPARAM(event, LOWORD(TRAY_ICON_ID)));
+// A click or a right click on the icon, as Wine's shell tells of it once Quellar has asked for
+// the newest way (version 4): the buttons' messages, then the select or context-menu event,
+// with the point in wParam and the event and the identifier's low 16 bits in lParam.
+void PostTrayEvents(HWND main, std::initializer_list<UINT> events) {
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    for (UINT event : events) {
+        PostMessageA(main, WM_TRAYNOTIFY, MAKEWPARAM(cursor.x, cursor.y), MAKELPARAM(event, LOWORD(TRAY_ICON_ID)));
+    }
 }
-
-// The icon's click: the shell's select event, which opens the main window.
-void ClickTrayIcon(HWND main) { TrayEvent(main, NIN_SELECT); }
+void ClickTrayIcon(HWND main) { PostTrayEvents(main, {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}); }
 
 HWND OpenTrayMenu(HWND main) {
-    TrayEvent(main, WM_CONTEXTMENU); // the menu opens at the point that the event carries
+    PostTrayEvents(main, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU});
     return WaitForWindow([](HWND w) { return ClassName(w) == "#32768"; });
 }
 
