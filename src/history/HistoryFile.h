@@ -12,12 +12,14 @@
 // nothing else) and the list emptied.
 void LoadHistory(HWND window);
 
-// Appends to the data file the rows that no earlier save of this run wrote: this run's rows,
-// or every row when the file does not exist. A save whose write fails takes its bytes back,
-// so the file holds all of its records or none. A kill can still stop a large save in the
-// middle of its one write: every whole record of it then loads, and the next append moves the
-// torn one to the cuts file. Failures ask whether to retry, and No loses the rows. The save at
-// the program's end; after a No there, a later one asks nothing.
+// Appends to the data file the rows that the file found at its path has not got, as its
+// identity tells (DecideAppend): this run's rows not yet written, every row when the file does
+// not exist, the rows made meanwhile when it is a file that this run wrote or loaded before. A
+// save whose write fails takes its bytes back, so the file holds all of its records or none. A
+// kill can still stop a large save in the middle of its one write: every whole record of it then
+// loads, and the next append moves the torn one to the cuts file. Failures ask whether to retry,
+// and No loses the rows. The save at the program's end; after a No there, a later one asks
+// nothing. Coming while another save's question is up, it waits for that answer first.
 void SaveHistory(HWND window);
 
 // The same save while the program runs, after new rows were made. A failure keeps the rows
@@ -31,7 +33,7 @@ void HoldPendingHistory();
 // The records that a save now would append to `file`, the data file open for reading (or
 // INVALID_HANDLE_VALUE when none is at the path), in the data file's form: those held since a
 // Clear History, then those of the history that the file has not got, as the save decides it
-// for the file found. The file is read from its start afterwards. False when memory ran out.
+// for the file found, then those that the history was too full to take. The file is read from its start afterwards. False when memory ran out.
 bool CollectWaitingRecords(HANDLE file, ByteBuffer* out);
 
 // Takes the history's records from `first` to the last back out of the data file, where the

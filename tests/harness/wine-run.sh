@@ -16,11 +16,17 @@ export WINEPREFIX=$prefix
 # Xvfb picks a free display itself; other sessions may run on this machine.
 fifo="$prefix.display"
 mkfifo "$fifo"
-setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+# -noreset keeps the screen's properties (the work area below) while no program is connected.
+setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; kill "$xvfb"; exit 1; }
 rm -f "$fifo"
 export DISPLAY=":$number"
+# The screen has a task bar 40 pixels high along its top, so that the work area is smaller than
+# the screen and starts below its top: a window placed by the screen's rectangle shows. Wine
+# takes the work area from the root window's _NET_WORKAREA (left, top, width, height), as a
+# window manager sets it. QUELLAR_TEST_WORKAREA gives another, in the same form.
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "${QUELLAR_TEST_WORKAREA:-0,40,1024,728}"
 # winemenubuilder is off: shortcuts that tests make must not turn into launchers on the host.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win32
 export QUELLAR_TEST_PREFIX=$prefix

@@ -9,8 +9,10 @@
 //   shot_driver.exe QUELLAR_EXE OUT_FOLDER HISTORY DATA_FILE YEAR
 // Each step that fails is written to OUT_FOLDER\driver.log; the last line is "done" or "failed".
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -155,8 +157,20 @@ bool Capture(RECT r, const char* name, int scale = 1) {
     return ok;
 }
 
+// A click or a right click on the icon, as Wine's shell tells of it once Quellar has asked for
+// the newest way (version 4): the buttons' messages, then the select or context-menu event,
+// with the point in wParam and the event and the identifier's low 16 bits in lParam.
+void PostTrayEvents(HWND main, std::initializer_list<UINT> events) {
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    for (UINT event : events) {
+        PostMessageA(main, WM_TRAYNOTIFY, MAKEWPARAM(cursor.x, cursor.y), MAKELPARAM(event, LOWORD(TRAY_ICON_ID)));
+    }
+}
+void ClickTrayIcon(HWND main) { PostTrayEvents(main, {WM_LBUTTONDOWN, WM_LBUTTONUP, NIN_SELECT}); }
+
 HWND OpenTrayMenu(HWND main) {
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_RBUTTONUP);
+    PostTrayEvents(main, {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CONTEXTMENU});
     return WaitForWindow([](HWND w) { return ClassName(w) == "#32768"; });
 }
 
@@ -274,7 +288,7 @@ bool ShootStatistics(const std::string& quellar, const std::string& history, con
     if (!main) {
         return false;
     }
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    ClickTrayIcon(main);
     bool ok = DialogWith(IDC_INTERVAL) != nullptr;
     if (ok) {
         PostMessageA(main, WM_COMMAND, ID_STATISTICS, 0);
@@ -393,7 +407,7 @@ bool Run(const std::string& quellar) {
         Log("Smoke! did not become enabled again");
         return false;
     }
-    PostMessageA(main, WM_TRAYNOTIFY, TRAY_ICON_ID, WM_LBUTTONUP);
+    ClickTrayIcon(main);
     if (!DialogWith(IDC_INTERVAL)) {
         Log("the main window did not open");
         return false;
