@@ -463,13 +463,7 @@ TEST_F(MainWindowTest, TheTagColumnFitsTheWidestTagAtTheScreensDpi) {
             EXPECT_EQ(qt::ListRows(list).back()[0], tag);
             EXPECT_LE(ListView_GetStringWidth(list, tag.c_str()) + 12, ListView_GetColumnWidth(list, 0))
                 << "with the list's margins on both sides";
-            int widths = 0;
-            for (int column = 0; column < 4; ++column) {
-                widths += ListView_GetColumnWidth(list, column);
-            }
-            RECT client = {};
-            GetClientRect(list, &client);
-            EXPECT_LE(widths + GetSystemMetrics(SM_CXVSCROLL), client.right) << "no sideways scrolling";
+            qt::ExpectColumnsFit(list, 4);
         };
         expectRoomFor(">" + std::to_string(rows));
         ResetControls(window);

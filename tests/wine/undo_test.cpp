@@ -757,13 +757,7 @@ TEST_F(UndoTest, WhenShowsEachRecordsOwnLocalTime) {
 // The four columns fit the list beside its scroll bar, the longest time in its column.
 TEST_F(UndoTest, TheListHasRoomForTheWhenColumn) {
     HWND list = List();
-    int widths = 0;
-    for (int column = 0; column < 4; ++column) {
-        widths += ListView_GetColumnWidth(list, column);
-    }
-    RECT client = {};
-    GetClientRect(list, &client);
-    EXPECT_LE(widths + GetSystemMetrics(SM_CXVSCROLL), client.right) << "no sideways scrolling";
+    qt::ExpectColumnsFit(list, 4);
     const int longest = ListView_GetStringWidth(list, "Wed 24 Dec 2025 23:59");
     EXPECT_LE(longest + 12, ListView_GetColumnWidth(list, 3)) << "with the list's margins on both sides";
     RECT frame = {};

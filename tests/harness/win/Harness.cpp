@@ -312,6 +312,16 @@ void Tick(HWND window, int count) {
 
 void TimerMessage(HWND window) { SendMessageA(window, WM_TIMER, 0, 0); }
 
+void ExpectColumnsFit(HWND list, int columns) {
+    int widths = 0;
+    for (int column = 0; column < columns; ++column) {
+        widths += ListView_GetColumnWidth(list, column);
+    }
+    RECT client = {};
+    GetClientRect(list, &client);
+    EXPECT_LE(widths + GetSystemMetrics(SM_CXVSCROLL), client.right) << "no sideways scrolling";
+}
+
 void SetCounter(uint32_t minutes) {
     g_app.minutesElapsed = minutes;
     StartCountingFrom(&g_app.counterClock, g_uptimeMs, minutes, 0);

@@ -102,6 +102,9 @@ int ScreenDpi();
 std::vector<std::vector<std::string>> ListRows(HWND list, int columns = 3);
 int SelectedRow(HWND list);
 int FocusedRow(HWND list);
+// Expects a report list's columns side by side within its client area, beside its vertical
+// scroll bar: no sideways scrolling.
+void ExpectColumnsFit(HWND list, int columns);
 // Selection of an edit box.
 void GetSelection(HWND dialog, int id, DWORD* start, DWORD* end);
 
