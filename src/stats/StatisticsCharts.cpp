@@ -376,7 +376,8 @@ private:
 };
 
 // The average's line through the records' columns, or through the days or weeks that have an
-// average; it breaks where a stretch of days has none.
+// average; it breaks where a stretch of days has none. Where days or weeks share a pixel
+// column, the line takes the column's last, as it takes a column's last record.
 void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
                  const GapSeries& series) {
     AverageLine line(chart, geometry);
@@ -399,23 +400,43 @@ void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryR
         }
     } else {
         for (size_t i = 0; i < series.Count(); ++i) {
-            point(series.At(i).hasAverage, geometry.X(i), series.At(i).average);
+            const int x = geometry.X(i);
+            if (i + 1 == series.Count() || geometry.X(i + 1) != x) {
+                point(series.At(i).hasAverage, x, series.At(i).average);
+            }
         }
     }
 }
 
-// Each day's or week's typical gap, where it has one; one above the scale's top is cut.
+// Each day's or week's typical gap, where it has one; one above the scale's top is cut. Where
+// more weeks than pixel columns share a column, their typical gaps are one bar from the lowest
+// to the highest, as the records' are, so that a long history costs a shape per column.
 void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSeries& series, bool* cut) {
     const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
     const int stripBase = geometry.plot.top - chart.Px(3);
-    for (size_t i = 0; i < series.Count(); ++i) {
-        const TypicalGap& typical = series.At(i);
-        if (typical.gaps > 0) {
-            TypicalMark(chart, geometry.X(i), geometry.Y(typical.median));
-            if (geometry.Above(typical.median)) {
-                CutMark(chart, geometry.X(i), stripTop, stripBase);
-                *cut = true;
+    const int span = chart.Px(1);
+    for (size_t i = 0; i < series.Count();) {
+        const int x = geometry.X(i);
+        int shown = 0;
+        double low = 0;
+        double high = 0;
+        for (; i < series.Count() && geometry.X(i) == x; ++i) {
+            const double median = series.At(i).median;
+            if (series.At(i).gaps > 0) {
+                low = shown == 0 || median < low ? median : low;
+                high = shown == 0 || median > high ? median : high;
+                ++shown;
             }
+        }
+        if (shown == 1) {
+            TypicalMark(chart, x, geometry.Y(low));
+        } else if (shown > 1) {
+            Fill(chart.Dc(), x - span, geometry.Y(high) - span, x + span + 1, geometry.Y(low) + span + 1,
+                 chart.Colours().smoke);
+        }
+        if (shown > 0 && geometry.Above(high)) {
+            CutMark(chart, x, stripTop, stripBase);
+            *cut = true;
         }
     }
 }

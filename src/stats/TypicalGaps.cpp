@@ -8,10 +8,51 @@
 
 namespace {
 
-int CompareGaps(const void* a, const void* b) {
-    const int32_t x = *static_cast<const int32_t*>(a);
-    const int32_t y = *static_cast<const int32_t*>(b);
-    return x < y ? -1 : x > y;
+// The k-th smallest of the n values (k from 0), found by Hoare's selection: the values are
+// moved about so that none before it is larger and none after it smaller, in time linear in n
+// on the whole, with no sort of the rest.
+int32_t Select(int32_t* values, size_t n, size_t k) {
+    size_t low = 0;
+    size_t high = n - 1;
+    while (low < high) {
+        const int32_t pivot = values[low + (high - low) / 2];
+        size_t i = low;
+        size_t j = high;
+        for (;;) {
+            while (values[i] < pivot) {
+                ++i;
+            }
+            while (values[j] > pivot) {
+                --j;
+            }
+            if (i >= j) {
+                break;
+            }
+            const int32_t swapped = values[i];
+            values[i++] = values[j];
+            values[j--] = swapped;
+        }
+        // Now nothing in [low, j] is larger than the pivot, and nothing after j smaller.
+        if (k <= j) {
+            high = j;
+        } else {
+            low = j + 1;
+        }
+    }
+    return values[k];
+}
+
+// The median of the n values (n at least 1): the middle one, or the mean of the middle two.
+double Median(int32_t* values, size_t n) {
+    const int32_t upper = Select(values, n, n / 2);
+    if (n % 2) {
+        return upper;
+    }
+    int32_t lower = values[0]; // the largest of those before the upper middle
+    for (size_t i = 1; i < n / 2; ++i) {
+        lower = values[i] > lower ? values[i] : lower;
+    }
+    return (static_cast<double>(lower) + upper) / 2;
 }
 
 // Whether the gap that ends with record `index` lies within one day: the cigarette before it
@@ -74,7 +115,7 @@ GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t 
         return; // a history without times can only be shown record by record
     }
     const int64_t days = static_cast<int64_t>(today) - oldest + 1;
-    if (!MakeBuckets(records, oldest, today, days <= columns ? 1 : 7)) {
+    if (!MakeBuckets(records, first, oldest, today, days <= columns ? 1 : 7)) {
         ShowRecords(first, total - first);
     }
 }
@@ -93,7 +134,9 @@ void GapSeries::ShowRecords(size_t first, size_t count) {
 
 // Sorts the same-day gaps into their days or weeks (counted first, then placed), and takes each
 // one's median and the moving average of those medians.
-bool GapSeries::MakeBuckets(const HistoryRecords& records, int64_t from, int32_t today, int bucketDays) {
+// Records before `first` are not of the period, and so in no pair within one of its days.
+bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int64_t from, int32_t today,
+                            int bucketDays) {
     const int64_t start = bucketDays == 1 ? from : WeekStart(static_cast<int32_t>(from));
     const size_t count = static_cast<size_t>((today - start) / bucketDays + 1);
     auto* buckets = static_cast<TypicalGap*>(std::calloc(count, sizeof(TypicalGap)));
@@ -101,7 +144,7 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, int64_t from, int32_t
     int32_t* gaps = nullptr;
     size_t placed = 0;
     if (buckets && ends) {
-        for (size_t i = 1; i < records.Count(); ++i) {
+        for (size_t i = first + 1; i < records.Count(); ++i) {
             int32_t day;
             if (SameDayGap(records, i, today, &day) && day >= from) {
                 ++ends[(day - start) / bucketDays];
@@ -123,7 +166,7 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, int64_t from, int32_t
         ends[b] = sum;
         sum += own;
     }
-    for (size_t i = 1; i < records.Count(); ++i) {
+    for (size_t i = first + 1; i < records.Count(); ++i) {
         int32_t day;
         if (SameDayGap(records, i, today, &day) && day >= from) {
             gaps[ends[(day - start) / bucketDays]++] = GapOf(records[i]);
@@ -137,10 +180,8 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, int64_t from, int32_t
         const size_t begin = b == 0 ? 0 : ends[b - 1];
         const size_t own = ends[b] - begin;
         if (own > 0) {
-            int32_t* mine = gaps + begin;
-            std::qsort(mine, own, sizeof(int32_t), CompareGaps);
             bucket.gaps = static_cast<uint32_t>(own);
-            bucket.median = own % 2 ? mine[own / 2] : (static_cast<double>(mine[own / 2 - 1]) + mine[own / 2]) / 2;
+            bucket.median = Median(gaps + begin, own);
             sumOfSpan += bucket.median;
             ++inSpan;
             typical_ = true;

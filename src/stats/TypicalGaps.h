@@ -41,9 +41,9 @@ struct TypicalGap {
 constexpr int kDayAverageSpan = 7;
 constexpr int kWeekAverageSpan = 4;
 
-// The gaps chart's content for one period, worked out once for each drawing in one pass over
-// the records (and a sort of each day's gaps). Without memory for the days, the records are
-// shown one by one, which needs none.
+// The gaps chart's content for one period, worked out once for each drawing in a few passes
+// over the period's records (and a selection of each day's middle gap). Without memory for
+// the days, the records are shown one by one, which needs none.
 class GapSeries {
 public:
     // `columns` is the plot's width in pixels: up to that many records are shown one by one,
@@ -70,7 +70,7 @@ public:
 
 private:
     void ShowRecords(size_t first, size_t count);
-    bool MakeBuckets(const HistoryRecords& records, int64_t from, int32_t today, int bucketDays);
+    bool MakeBuckets(const HistoryRecords& records, size_t first, int64_t from, int32_t today, int bucketDays);
 
     GapChartMode mode_ = GapChartMode::kRecords;
     size_t firstRecord_ = 0;

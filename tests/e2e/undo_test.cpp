@@ -209,6 +209,31 @@ TEST(Undo, CheatAndBulkTakenBackAndARefusal) {
     run.Settle();
     EXPECT_EQ(run.List().size(), 3u);
     EXPECT_EQ(run.File(), meddled);
+
+    // A file moved away is named as not found; once it is back, the undo goes through.
+    ASSERT_TRUE(run.Process().BulkSmoke("1"));
+    run.Settle();
+    const std::string moved = run.Path() + ".moved";
+    ASSERT_TRUE(MoveFileA(run.Path().c_str(), moved.c_str()));
+    run.Process().PostCommand(ID_UNDO);
+    run.Process().AnswerBox("ERROR - could not undo: history data file '" + run.Path() +
+                                "' could not be found.\n\nNothing was undone.",
+                            kNotice, IDOK);
+    run.Settle();
+    ASSERT_TRUE(MoveFileA(moved.c_str(), run.Path().c_str()));
+    run.Command(ID_UNDO);
+    EXPECT_EQ(run.File(), meddled);
+
+    // Ten minutes after a press, an undo from a menu that still offers it says that it is too late.
+    ASSERT_TRUE(run.Process().BulkSmoke("1"));
+    run.Settle();
+    run.Ticks(10);
+    run.Process().PostCommand(ID_UNDO);
+    run.Process().AnswerBox("Could not undo: the last entry is more than ten minutes old, and can no longer be taken "
+                            "back.\n\nNothing was undone.",
+                            kNotice, IDOK);
+    run.Settle();
+    EXPECT_EQ(run.List().size(), 4u);
 }
 
 // The "When" cells as another program reads them: a time of this year without its year, one of

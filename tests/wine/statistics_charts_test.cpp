@@ -627,3 +627,38 @@ TEST(StatisticsCharts, AYearOfHistoryReadsDayByDayWithItsAverage) {
         }
     }
 }
+
+// Six years in the smallest window's chart: more weeks than pixel columns. Where a column holds
+// two weeks, one of 60 minutes and one of 150, it shows one bar between them, as a column of
+// many records does; the average's line (105, the mean of two of each) still runs through.
+TEST(StatisticsCharts, WeeksThatShareAColumnShowOneBarFromTheLowestToTheHighest) {
+    HistoryRecords records;
+    constexpr int kDays = 6 * 365;
+    int32_t last = (kToday - kDays) * 1440;
+    for (int32_t day = kToday - kDays + 1; day <= kToday; ++day) {
+        const int32_t gap = WeekStart(day) / 7 % 2 ? 150 : 60;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t at = day * 1440 + 8 * 60 + i * gap;
+            Add(records, at - last, EntryKind::Smoke, {at, 60});
+            last = at;
+        }
+    }
+    const RECT area = {5, 5, 5 + 255, 5 + 100};
+    Canvas canvas(area.right + 5, area.bottom + 5);
+    DrawGapChart(canvas.Dc(), area, records, kAllHistory, kToday, 96, kColours);
+    GapChartMode mode;
+    const GapGeometry geometry = GapChartGeometry(canvas.Dc(), area, records, kAllHistory, kToday, 96, &mode);
+    ASSERT_EQ(mode, GapChartMode::kWeeks);
+    ASSERT_GT(geometry.count, static_cast<size_t>(geometry.plot.Width()));
+    ASSERT_EQ(geometry.scaleTop, 180);
+    int bars = 0;
+    for (size_t i = 1; i + 1 < geometry.count; ++i) {
+        if (geometry.X(i) == geometry.X(i + 1) && geometry.X(i) != geometry.X(i - 1)) {
+            // Weeks i and i + 1 alone in their column: one of each.
+            EXPECT_COLOUR(canvas, geometry.X(i), geometry.Y(80), kColours.smoke) << "week " << i;
+            ++bars;
+        }
+    }
+    EXPECT_GT(bars, 10);
+    EXPECT_GT(canvas.Count(area, kColours.average), 0) << "the average's line";
+}
