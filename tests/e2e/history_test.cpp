@@ -559,10 +559,14 @@ TEST_F(HistoryOnMounts, ARestoredFileGetsOnlyTheRowsStillWaiting) {
     quellar.ExpectNoBox();
     ASSERT_TRUE(MoveFileA(data.c_str(), recycled.c_str()));
     ASSERT_TRUE(qt::RunUnix("chattr +a '" + unixDocs + "/[velloran]QuellarData'"));
-    // Every free block taken at once: a file system that fills write by write waits at each
-    // refused write for its journal.
-    ASSERT_TRUE(qt::RunUnix("fallocate -l $(( $(stat -f -c %a " + MountsUnix() + "/coarse) * $(stat -f -c %S " +
-                            MountsUnix() + "/coarse) )) " + MountsUnix() + "/coarse/filler"));
+    // The free blocks taken nearly all at once (a file system that fills write by write waits at
+    // each refused write for its journal), and the last few by writes until the disk is full:
+    // an allocation of every free block at once fails on a disk that earlier tests left in
+    // pieces, since the file's own extent blocks need room too.
+    const std::string fs = MountsUnix() + "/coarse";
+    ASSERT_TRUE(qt::RunUnix("sync -f " + fs + " && fallocate -l $(( ($(stat -f -c %a " + fs + ") - 64) * $(stat -f -c %S " +
+                            fs + ") )) " + fs + "/filler && { dd if=/dev/zero of=" + fs +
+                            "/filler bs=1k oflag=append conv=notrunc status=none; test $(stat -f -c %a " + fs + ") -eq 0; }"));
     quellar.Record(1, IDC_SMOKE);
     HANDLE holder = CreateFileA(data.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                 nullptr);
