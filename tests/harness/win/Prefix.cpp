@@ -97,8 +97,13 @@ std::string RegDwordText(HKEY root, const char* key, const char* name) {
 }
 
 bool RunUnix(const std::string& command) {
+    // Named by the moment as well as the process: process ids are per Wine server, so the test
+    // runs of two prefixes on one machine would share a name.
     static int serial = 0;
-    const std::string status = "/tmp/quellar-unix-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    const std::string status = "/tmp/quellar-unix-" + std::to_string(GetCurrentProcessId()) + "-" +
+                               std::to_string(now.QuadPart) + "-" + std::to_string(++serial);
     std::string line = "Z:\\bin\\sh -c \"{ " + command + "; } >/dev/null 2>&1; echo $? >" + status + ".tmp; mv " + status +
                        ".tmp " + status + "\"";
     STARTUPINFOA startup = {sizeof startup};
