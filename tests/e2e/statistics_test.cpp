@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Accessible.h"
 #include "Driver.h"
 #include "Prefix.h"
 #include "res/resource.h"
@@ -139,28 +139,6 @@ unsigned long long Picture(HWND chart) {
 
 namespace {
 
-// What a screen reader reads of a window: the name of its client object, through oleacc.
-std::string AccessibleName(HWND window) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
-        return "(no accessible object)";
-    }
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string text = "(no name)";
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
-        char narrow[1024] = {};
-        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
-        text = narrow;
-        SysFreeString(name);
-    }
-    accessible->Release();
-    return text;
-}
-
 HWND FocusOf(HWND window) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
@@ -184,11 +162,11 @@ TEST(StatisticsWindow, AScreenReaderReadsEachChartsTitleAndFiguresAsTabReachesIt
     HWND days = GetDlgItem(stats, IDC_DAY_CHART);
 
     EXPECT_EQ(qt::RemoteText(GetDlgItem(stats, IDC_GAP_TITLE)), "Gaps between cigarettes [hours]");
-    EXPECT_EQ(AccessibleName(gaps),
+    EXPECT_EQ(qt::AccessibleName(gaps),
               "Gaps between cigarettes [hours], over the whole history: 3 gaps from record 1 on, on a scale up to 24h; "
               "the last 50h, the average of the last 20 18h 2m, the shortest 45m, the longest 50h; 1 over a day, drawn "
               "at the top.");
-    EXPECT_EQ(AccessibleName(days), "Cigarettes per day [last 30 days]: No record holds its date yet. The days are "
+    EXPECT_EQ(qt::AccessibleName(days), "Cigarettes per day [last 30 days]: No record holds its date yet. The days are "
                                     "counted from the next cigarette on.");
 
     // Tab, as the keyboard sends it to the focused control, reaches the gap chart and then the
@@ -250,7 +228,7 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     // The label right before the list names it on Windows; Wine's oleacc gives a list the
     // chosen item as its name, so here a screen reader reads the period as it changes.
     CoInitialize(nullptr);
-    EXPECT_EQ(AccessibleName(list), "All");
+    EXPECT_EQ(qt::AccessibleName(list), "All");
     // Key presses as the keyboard makes them, into the input queue of the window in front.
     SetForegroundWindow(stats);
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == stats; }));
@@ -289,7 +267,7 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     for (int i = 0; i < 4; ++i) {
         press({presses[i].key});
         EXPECT_TRUE(WaitFor([&] { return qt::RemoteText(list) == presses[i].period; })) << presses[i].period;
-        EXPECT_EQ(AccessibleName(list), presses[i].period);
+        EXPECT_EQ(qt::AccessibleName(list), presses[i].period);
         // The choice made the chart due for a paint; once the program has painted it, the
         // screen shows it.
         EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(chart, nullptr, FALSE); })) << "not painted";

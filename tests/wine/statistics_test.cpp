@@ -1,13 +1,13 @@
 // The Statistics window through the real main window: opened from its menu, following the
 // history, closing, and resizing.
 #include <gtest/gtest.h>
-#include <oleacc.h>
 
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "FixedClock.h"
+#include "Accessible.h"
 #include "Harness.h"
 #include "app/AppState.h"
 #include "history/HistoryFile.h"
@@ -91,28 +91,6 @@ std::vector<RECT> Places(HWND stats) {
     return places;
 }
 
-// The name of a window's client object as oleacc gives it to a screen reader.
-std::string AccessibleName(HWND window) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
-        return "(no accessible object)";
-    }
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string text = "(no name)";
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name) {
-        char narrow[1024] = {};
-        WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
-        text = narrow;
-        SysFreeString(name);
-    }
-    accessible->Release();
-    return text;
-}
-
 BOOL CALLBACK CountStatisticsWindows(HWND window, LPARAM count) {
     *reinterpret_cast<int*>(count) += GetDlgItem(window, IDC_GAP_CHART) != nullptr;
     return TRUE;
@@ -148,9 +126,9 @@ protected:
         const GapSeries series(g_app.history, view.period, view.today, view.gapColumns);
         char summary[512];
         SummariseGapChart(g_app.history, series, view.period, view.today, summary, sizeof summary);
-        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_GAP_CHART)), summary);
+        EXPECT_EQ(qt::AccessibleName(GetDlgItem(stats, IDC_GAP_CHART)), summary);
         SummariseDayChart(g_app.history, view.today, summary, sizeof summary);
-        EXPECT_EQ(AccessibleName(GetDlgItem(stats, IDC_DAY_CHART)), summary);
+        EXPECT_EQ(qt::AccessibleName(GetDlgItem(stats, IDC_DAY_CHART)), summary);
         EXPECT_EQ(qt::ControlText(stats, IDC_GAP_TITLE), GapChartTitle(g_app.history, series));
     }
     std::string ExpectedFigures() const {
