@@ -182,13 +182,19 @@ COLORREF KindColour(const Chart& chart, int kind) {
     return kind == kCheatGap ? colours.cheat : kind == kBulkGap ? colours.bulk : colours.smoke;
 }
 
-// A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk.
-void Mark(const Chart& chart, int kind, int x, int y) {
-    HDC dc = chart.Dc();
-    const COLORREF colour = KindColour(chart, kind);
+// Sets the colour of the DC's pen and brush, which outline and fill the next shape.
+void ShapeColour(HDC dc, COLORREF colour) {
     SetDCPenColor(dc, colour);
     SetDCBrushColor(dc, colour);
-    const int r = chart.Px(kMarkRadius);
+}
+
+// A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk. Shown by day
+// or week, the typical gap's mark takes the place of the kinds': a smaller round one, radius
+// kTypicalRadius, in the colour of Smoke, the most common kind.
+void Mark(const Chart& chart, int kind, int x, int y, int radius = kMarkRadius) {
+    HDC dc = chart.Dc();
+    ShapeColour(dc, KindColour(chart, kind));
+    const int r = chart.Px(radius);
     switch (kind) {
     case kCheatGap: {
         const int d = r + chart.Px(1);
@@ -209,76 +215,84 @@ void Mark(const Chart& chart, int kind, int x, int y) {
 // its tip.
 void CutMark(const Chart& chart, int x, int tip, int base) {
     HDC dc = chart.Dc();
-    SetDCPenColor(dc, chart.Colours().cut);
-    SetDCBrushColor(dc, chart.Colours().cut);
+    ShapeColour(dc, chart.Colours().cut);
     const int half = chart.Px(3);
     const POINT arrow[] = {{x, tip}, {x + half, base}, {x - half, base}};
     Polygon(dc, arrow, 3);
 }
 
-// The legend on the chart's first line: each kind's mark, the average's line and, when a value
-// was cut, the cut mark and the dashes of an average above the scale, each with its name. An
-// entry that does not fit is left out, with all after it.
-// Shown by day or week, the typical gap's mark takes the place of the kinds': a small round
-// one in the colour of Smoke, the most common kind.
-void TypicalMark(const Chart& chart, int x, int y) {
-    HDC dc = chart.Dc();
-    SetDCPenColor(dc, chart.Colours().smoke);
-    SetDCBrushColor(dc, chart.Colours().smoke);
-    const int r = chart.Px(kTypicalRadius);
-    Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
-}
+// The legend's entries on the chart's first line, from left to right: each a sample of what it
+// names, then its name. An entry that does not fit is left out, with all after it.
+class LegendLine {
+public:
+    explicit LegendLine(Chart& chart)
+        : chart_(chart), top_(chart.Area().top + chart.Px(2)), middle_(top_ + chart.TextHeight() / 2),
+          next_(chart.Area().left + chart.Px(kInset)) {}
 
-// By day or week, the typical gap's mark stands in for the kinds' marks, and the average is
-// over days or weeks.
+    // Writes the name of an entry whose sample is `sample` wide, and keeps the sample's room
+    // for the caller to draw it in; false when the entry does not fit.
+    bool Add(int sample, const char* name) {
+        const int width = chart_.TextWidth(name);
+        if (next_ + sample + width > chart_.Area().right - chart_.Px(kInset)) {
+            return false;
+        }
+        sample_ = next_;
+        chart_.Label(name, sample_ + sample, top_);
+        next_ = sample_ + sample + width + chart_.Px(12);
+        return true;
+    }
+
+    int Sample() const { return sample_; } // the left of the last entry's sample
+    int Middle() const { return middle_; } // the row through the middle of the names
+
+private:
+    Chart& chart_;
+    int top_;
+    int middle_;
+    int next_;
+    int sample_ = 0;
+};
+
+// The legend: each kind's mark (by day or week, the typical gap's mark in their place), the
+// average's line, and, when a value was cut, the cut mark and the dashes of an average above
+// the scale, each with its name.
 void Legend(Chart& chart, bool cut, GapChartMode mode) {
     HDC dc = chart.Dc();
-    const RECT& area = chart.Area();
-    const int top = area.top + chart.Px(2);
-    const int middle = top + chart.TextHeight() / 2;
+    LegendLine legend(chart);
+    const int middle = legend.Middle();
     const int r = chart.Px(kMarkRadius);
-    // The kinds' marks (or the typical gap's), then the average's line and the cut mark.
-    constexpr int kTypicalEntry = kGapKinds;
-    constexpr int kAverageEntry = kGapKinds + 1;
-    const bool byRecord = mode == GapChartMode::kRecords;
-    const bool byDay = mode == GapChartMode::kDays;
-    const char* const names[] = {"Smoke",
-                                 "Cheat",
-                                 "Bulk",
-                                 byDay ? "Typical gap of a day" : "Typical gap of a week",
-                                 byRecord ? "Average of the last 20"
-                                 : byDay  ? "Average of the last 7 days"
-                                          : "Average of the last 4 weeks",
-                                 "Over a day"};
-    const int entries = cut ? kAverageEntry + 2 : kAverageEntry + 1;
-    int x = area.left + chart.Px(kInset);
-    for (int entry = byRecord ? 0 : kTypicalEntry; entry < entries; ++entry) {
-        if (byRecord && entry == kTypicalEntry) {
-            continue;
+    const int markSample = 2 * r + chart.Px(5);
+    const char* average = "Average of the last 20";
+    if (mode == GapChartMode::kRecords) {
+        static const char* const kKindNames[kGapKinds] = {"Smoke", "Cheat", "Bulk"};
+        for (int kind = 0; kind < kGapKinds; ++kind) {
+            if (!legend.Add(markSample, kKindNames[kind])) {
+                return;
+            }
+            Mark(chart, kind, legend.Sample() + r, middle);
         }
-        const int sample = entry <= kTypicalEntry ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 26);
-        const int width = chart.TextWidth(names[entry]);
-        if (x + sample + width > area.right - chart.Px(kInset)) {
+    } else {
+        const bool byDay = mode == GapChartMode::kDays;
+        if (!legend.Add(markSample, byDay ? "Typical gap of a day" : "Typical gap of a week")) {
             return;
         }
-        if (entry < kGapKinds) {
-            Mark(chart, entry, x + r, middle);
-        } else if (entry == kTypicalEntry) {
-            TypicalMark(chart, x + r, middle);
-        } else if (entry == kAverageEntry) {
-            const int line = chart.Px(kAverageWidth);
-            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, chart.Colours().average);
-        } else {
-            CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
-            const int line = chart.Px(kAverageWidth);
-            const int dashes = x + chart.Px(9);
-            Dashes(dc, dashes, dashes, dashes + chart.Px(3 * kDash), middle - line / 2, line, chart.Px(kDash),
-                   chart.Colours().cut);
-        }
-        x += sample;
-        chart.Label(names[entry], x, top);
-        x += width + chart.Px(12);
+        Mark(chart, kSmokeGap, legend.Sample() + r, middle, kTypicalRadius);
+        average = byDay ? "Average of the last 7 days" : "Average of the last 4 weeks";
     }
+    const int line = chart.Px(kAverageWidth);
+    if (!legend.Add(chart.Px(20), average)) {
+        return;
+    }
+    Fill(dc, legend.Sample(), middle - line / 2, legend.Sample() + chart.Px(16), middle - line / 2 + line,
+         chart.Colours().average);
+    if (!cut || !legend.Add(chart.Px(26), "Over a day")) {
+        return;
+    }
+    const int x = legend.Sample();
+    CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
+    const int dashes = x + chart.Px(9);
+    Dashes(dc, dashes, dashes, dashes + chart.Px(3 * kDash), middle - line / 2, line, chart.Px(kDash),
+           chart.Colours().cut);
 }
 
 // The records' marks column by column: one mark where a column holds one record of a kind,
@@ -429,7 +443,7 @@ void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSer
             }
         }
         if (shown == 1) {
-            TypicalMark(chart, x, geometry.Y(low));
+            Mark(chart, kSmokeGap, x, geometry.Y(low), kTypicalRadius);
         } else if (shown > 1) {
             Fill(chart.Dc(), x - span, geometry.Y(high) - span, x + span + 1, geometry.Y(low) + span + 1,
                  chart.Colours().smoke);
@@ -570,8 +584,9 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     }
     Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
-    chart.NoteColumns(GapColumnsOf(chart));
-    const GapSeries series(records, period, today, GapColumnsOf(chart));
+    const int columns = GapColumnsOf(chart);
+    chart.NoteColumns(columns);
+    const GapSeries series(records, period, today, columns);
     if (const char* nothing = GapChartNothingText(records, series, period)) {
         Sentence(chart, nothing);
         return;
