@@ -295,35 +295,43 @@ void Legend(Chart& chart, bool cut, GapChartMode mode) {
            chart.Colours().cut);
 }
 
-// The records' marks column by column: one mark where a column holds one record of a kind,
-// a bar from its lowest to its highest gap where it holds more, topped by the kind's mark for
-// Cheat and Bulk, so that no kind is told from another by its colour alone.
+// The cut mark over column x, in the strip above the plot.
+void CutMarkOver(const Chart& chart, const GapGeometry& geometry, int x) {
+    CutMark(chart, x, geometry.plot.top - chart.Px(kCutStrip) + 1, geometry.plot.top - chart.Px(3));
+}
+
+// The `count` points of one kind in the column x: the kind's mark where there is one, else a bar
+// from the lowest to the highest, topped by the kind's mark for Cheat and Bulk, so that no kind
+// is told from another by its colour alone.
+void ColumnPoints(const Chart& chart, const GapGeometry& geometry, int kind, int x, uint32_t count, double low,
+                  double high, int radius = kMarkRadius) {
+    if (count == 1) {
+        Mark(chart, kind, x, geometry.Y(low), radius);
+    } else if (count > 1) {
+        const int span = chart.Px(1);
+        Fill(chart.Dc(), x - span, geometry.Y(high) - span, x + span + 1, geometry.Y(low) + span + 1,
+             KindColour(chart, kind));
+        if (kind != kSmokeGap) {
+            Mark(chart, kind, x, geometry.Y(high), radius);
+        }
+    }
+}
+
+// The records' marks column by column; cut marks keep a mark's width apart.
 void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, size_t first, bool* cut) {
-    HDC dc = chart.Dc();
     GapColumns columns(geometry, records, first);
     GapColumn column;
     int lastCutMark = INT_MIN / 2;
     const int r = chart.Px(kMarkRadius);
-    const int span = chart.Px(1);
-    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
-    const int stripBase = geometry.plot.top - chart.Px(3);
     // Cheat and Bulk are drawn over Smoke, the most common kind, so that they stay in sight.
     static const int kOrder[kGapKinds] = {kSmokeGap, kBulkGap, kCheatGap};
     while (columns.Next(&column)) {
         for (int kind : kOrder) {
             const auto& shown = column.kinds[kind];
-            if (shown.count == 1) {
-                Mark(chart, kind, column.x, geometry.Y(shown.low));
-            } else if (shown.count > 1) {
-                Fill(dc, column.x - span, geometry.Y(shown.high) - span, column.x + span + 1,
-                     geometry.Y(shown.low) + span + 1, KindColour(chart, kind));
-                if (kind != kSmokeGap) {
-                    Mark(chart, kind, column.x, geometry.Y(shown.high));
-                }
-            }
+            ColumnPoints(chart, geometry, kind, column.x, shown.count, shown.low, shown.high);
         }
         if (column.cut && column.x - lastCutMark > 2 * r) {
-            CutMark(chart, column.x, stripTop, stripBase);
+            CutMarkOver(chart, geometry, column.x);
             lastCutMark = column.x;
         }
         *cut = *cut || column.cut;
@@ -347,6 +355,17 @@ public:
     AverageLine(const AverageLine&) = delete;
     AverageLine& operator=(const AverageLine&) = delete;
 
+    // The line's next point, the average at column x; a point without one breaks the line.
+    void Point(bool has, int x, double average) {
+        if (has && joined_) {
+            Segment(lastX_, lastAverage_, x, average);
+        }
+        joined_ = has;
+        lastX_ = x;
+        lastAverage_ = average;
+    }
+
+private:
     // The stretch from the average a0 at column x0 to a1 at x1.
     void Segment(int x0, double a0, int x1, double a1) {
         const bool above0 = geometry_.Above(a0);
@@ -371,7 +390,6 @@ public:
         }
     }
 
-private:
     void Inside(int fromX, int fromY, int toX, int toY) {
         MoveToEx(chart_.Dc(), fromX, fromY, nullptr);
         LineTo(chart_.Dc(), toX, toY);
@@ -387,6 +405,9 @@ private:
     int width_;
     HPEN pen_;
     HGDIOBJ previous_;
+    bool joined_ = false; // whether the last point had an average to go on from
+    int lastX_ = 0;
+    double lastAverage_ = 0;
 };
 
 // The average's line through the records' columns, or through the days or weeks that have an
@@ -395,28 +416,17 @@ private:
 void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
                  const GapSeries& series) {
     AverageLine line(chart, geometry);
-    bool joined = false;
-    int lastX = 0;
-    double lastAverage = 0;
-    auto point = [&](bool has, int x, double average) {
-        if (has && joined) {
-            line.Segment(lastX, lastAverage, x, average);
-        }
-        joined = has;
-        lastX = x;
-        lastAverage = average;
-    };
     if (series.Mode() == GapChartMode::kRecords) {
         GapColumns columns(geometry, records, series.FirstRecord());
         GapColumn column;
         while (columns.Next(&column)) {
-            point(true, column.x, column.average);
+            line.Point(true, column.x, column.average);
         }
     } else {
         for (size_t i = 0; i < series.Count(); ++i) {
             const int x = geometry.X(i);
             if (i + 1 == series.Count() || geometry.X(i + 1) != x) {
-                point(series.At(i).hasAverage, x, series.At(i).average);
+                line.Point(series.At(i).hasAverage, x, series.At(i).average);
             }
         }
     }
@@ -426,12 +436,9 @@ void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryR
 // more weeks than pixel columns share a column, their typical gaps are one bar from the lowest
 // to the highest, as the records' are, so that a long history costs a shape per column.
 void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSeries& series, bool* cut) {
-    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
-    const int stripBase = geometry.plot.top - chart.Px(3);
-    const int span = chart.Px(1);
     for (size_t i = 0; i < series.Count();) {
         const int x = geometry.X(i);
-        int shown = 0;
+        uint32_t shown = 0;
         double low = 0;
         double high = 0;
         for (; i < series.Count() && geometry.X(i) == x; ++i) {
@@ -442,14 +449,9 @@ void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSer
                 ++shown;
             }
         }
-        if (shown == 1) {
-            Mark(chart, kSmokeGap, x, geometry.Y(low), kTypicalRadius);
-        } else if (shown > 1) {
-            Fill(chart.Dc(), x - span, geometry.Y(high) - span, x + span + 1, geometry.Y(low) + span + 1,
-                 chart.Colours().smoke);
-        }
+        ColumnPoints(chart, geometry, kSmokeGap, x, shown, low, high, kTypicalRadius);
         if (shown > 0 && geometry.Above(high)) {
-            CutMark(chart, x, stripTop, stripBase);
+            CutMarkOver(chart, geometry, x);
             *cut = true;
         }
     }
