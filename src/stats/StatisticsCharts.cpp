@@ -160,10 +160,33 @@ void Dashes(HDC dc, int origin, int left, int right, int top, int width, int das
     }
 }
 
+// A count as a label writes it: "1234".
+void FormatCount(unsigned long count, char (&text)[16]) { std::snprintf(text, sizeof text, "%lu", count); }
+
+// The labels of a vertical scale: its top and its half.
+struct ScaleLabels {
+    char top[16];
+    char half[16];
+};
+
+ScaleLabels GapScaleLabels(int32_t scaleTop) {
+    ScaleLabels labels;
+    FormatGapLabel(scaleTop, scaleTop, labels.top);
+    FormatGapLabel(scaleTop / 2, scaleTop, labels.half);
+    return labels;
+}
+
+ScaleLabels DayScaleLabels(uint32_t scaleTop) {
+    ScaleLabels labels;
+    FormatCount(scaleTop, labels.top);
+    FormatCount(scaleTop / 2, labels.half);
+    return labels;
+}
+
 // Axes with a dotted line at half the scale and at its top, each with its label: a grid that
 // stays light to the eye although its colour reaches the marks' contrast. The axes lie just
 // outside the plot: the vertical one left of it, the base line below it.
-void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const char* half) {
+void Axes(Chart& chart, const PixelBox& plot, int middle, const ScaleLabels& labels) {
     HDC dc = chart.Dc();
     const ChartColours& colours = chart.Colours();
     const int line = chart.Px(kLineWidth);
@@ -172,9 +195,9 @@ void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const
     Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, colours.axis);
     Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, colours.axis);
     const int labelRight = plot.left - chart.Px(kLabelGap);
-    LabelLeftOf(chart, labelRight, plot.top, top);
+    LabelLeftOf(chart, labelRight, plot.top, labels.top);
     LabelLeftOf(chart, labelRight, plot.bottom - 1, "0");
-    LabelLeftOf(chart, labelRight, middle, half); // the first to go when the plot is short
+    LabelLeftOf(chart, labelRight, middle, labels.half); // the first to go when the plot is short
 }
 
 COLORREF KindColour(const Chart& chart, int kind) {
@@ -458,12 +481,9 @@ void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSer
 }
 
 LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
-    char top[16];
-    char half[16];
-    FormatGapLabel(scaleTop, scaleTop, top);
-    FormatGapLabel(scaleTop / 2, scaleTop, half);
-    const int topWidth = chart.TextWidth(top);
-    const int halfWidth = chart.TextWidth(half);
+    const ScaleLabels labels = GapScaleLabels(scaleTop);
+    const int topWidth = chart.TextWidth(labels.top);
+    const int halfWidth = chart.TextWidth(labels.half);
     return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
 }
 
@@ -487,8 +507,8 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
     char first[16];
     char last[16];
     if (series.Mode() == GapChartMode::kRecords) {
-        std::snprintf(first, sizeof first, "%lu", static_cast<unsigned long>(series.FirstRecord() + 1));
-        std::snprintf(last, sizeof last, "%lu", static_cast<unsigned long>(records.Count()));
+        FormatCount(series.FirstRecord() + 1, first);
+        FormatCount(records.Count(), last);
     } else {
         if (today - series.FirstDay() >= 365) {
             const CivilDate date = CivilFromDays(series.FirstDay());
@@ -506,9 +526,8 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
 
 DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
     DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts, chart.Scale());
-    char top[16];
-    std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
-    geometry.plot = DayPlot(BoxOf(chart.Area()), {chart.TextHeight(), chart.TextWidth(top) + chart.Px(kLabelGap)},
+    const ScaleLabels labels = DayScaleLabels(geometry.scaleTop);
+    geometry.plot = DayPlot(BoxOf(chart.Area()), {chart.TextHeight(), chart.TextWidth(labels.top) + chart.Px(kLabelGap)},
                             chart.Scale());
     return geometry;
 }
@@ -597,11 +616,7 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     if (geometry.plot.Width() < 2 || geometry.plot.Height() < 2) {
         return;
     }
-    char top[16];
-    char half[16];
-    FormatGapLabel(geometry.scaleTop, geometry.scaleTop, top);
-    FormatGapLabel(geometry.scaleTop / 2, geometry.scaleTop, half);
-    Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
+    Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), GapScaleLabels(geometry.scaleTop));
     bool cut = false;
     if (series.Mode() == GapChartMode::kRecords) {
         Points(chart, geometry, records, series.FirstRecord(), &cut);
@@ -630,11 +645,7 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     if (geometry.plot.Width() < kChartDays || geometry.plot.Height() < 2) {
         return;
     }
-    char top[16];
-    char half[16];
-    std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
-    std::snprintf(half, sizeof half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
-    Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
+    Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, DayScaleLabels(geometry.scaleTop));
     const int line = chart.Px(kLineWidth);
     const COLORREF colour = chart.Colours().bar;
     for (int index = 0; index < kChartDays; ++index) {
