@@ -17,6 +17,8 @@ constexpr int kAverageWidth = 2; // the moving average's line
 constexpr int kInset = 8;        // the legend and the sentence from the area's edge
 constexpr int kDash = 4;         // the dashes and the gaps between them of a dashed line
 
+PixelBox BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
 // What a chart draws with: the DC, its scale, and the boxes of the labels written so far.
 class Chart {
 public:
@@ -24,7 +26,7 @@ public:
     // labels' font is made for the DPI, in the face of the DC's font unless that is still the
     // system font, which no dialog shows.
     Chart(HDC dc, const RECT& area, int dpi, const ChartColours& colours, ChartLabels* labels)
-        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, colours_(colours), out_(labels) {
+        : dc_(dc), saved_(SaveDC(dc)), area_(BoxOf(area)), scale_{dpi > 0 ? dpi : 96}, colours_(colours), out_(labels) {
         HGDIOBJ face = GetCurrentObject(dc, OBJ_FONT);
         if (face == GetStockObject(SYSTEM_FONT)) {
             face = GetStockObject(DEFAULT_GUI_FONT);
@@ -54,7 +56,7 @@ public:
     Chart& operator=(const Chart&) = delete;
 
     HDC Dc() const { return dc_; }
-    const RECT& Area() const { return area_; }
+    const PixelBox& Area() const { return area_; }
     int Px(int at96) const { return scale_.Px(at96); }
     const ChartScale& Scale() const { return scale_; }
     const ChartColours& Colours() const { return colours_; }
@@ -102,7 +104,7 @@ public:
 private:
     HDC dc_;
     int saved_;
-    RECT area_;
+    PixelBox area_;
     ChartScale scale_;
     ChartColours colours_;
     ChartLabels* out_;
@@ -113,15 +115,13 @@ private:
 
 // Keeps all drawing inside the chart's area, and readies the DC's own pen and brush, whose
 // colours each shape sets, so that a chart creates almost no GDI objects.
-void StartDrawing(HDC dc, const RECT& area, COLORREF text) {
+void StartDrawing(HDC dc, const PixelBox& area, COLORREF text) {
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, text);
     SelectObject(dc, GetStockObject(DC_PEN));
     SelectObject(dc, GetStockObject(DC_BRUSH));
 }
-
-PixelBox BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     const RECT rect = {left, top, right, bottom};
@@ -136,7 +136,7 @@ void LabelLeftOf(Chart& chart, int right, int y, const char* text) {
 
 // The sentence that stands in for a chart with nothing to show, in the middle of its area.
 void Sentence(Chart& chart, const char* text) {
-    const RECT& area = chart.Area();
+    const PixelBox& area = chart.Area();
     RECT bounds = {area.left + chart.Px(kInset), area.top, area.right - chart.Px(kInset), area.bottom};
     RECT measured = bounds;
     DrawTextA(chart.Dc(), text, -1, &measured, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
@@ -490,12 +490,12 @@ LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
 // The columns that the plot will have, before its scale is known: with the labels of the
 // highest scale, which are about as wide as any.
 int GapColumnsOf(const Chart& chart) {
-    return GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
+    return GapPlot(chart.Area(), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
 }
 
 GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records, const GapSeries& series) {
     GapGeometry geometry = MakeGapGeometry(PixelBox{}, records, series);
-    geometry.plot = GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
+    geometry.plot = GapPlot(chart.Area(), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
     return geometry;
 }
 
@@ -527,7 +527,7 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
 DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
     DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts, chart.Scale());
     const ScaleLabels labels = DayScaleLabels(geometry.scaleTop);
-    geometry.plot = DayPlot(BoxOf(chart.Area()), {chart.TextHeight(), chart.TextWidth(labels.top) + chart.Px(kLabelGap)},
+    geometry.plot = DayPlot(chart.Area(), {chart.TextHeight(), chart.TextWidth(labels.top) + chart.Px(kLabelGap)},
                             chart.Scale());
     return geometry;
 }
