@@ -94,7 +94,9 @@ GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t 
             ++first;
         }
     }
-    ShowRecords(first, total - first);
+    // The records one by one, unless the days (or weeks) replace them below.
+    firstRecord_ = first;
+    count_ = total - first;
     if (columns <= 0 || count_ <= static_cast<size_t>(columns)) {
         return;
     }
@@ -104,37 +106,26 @@ GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t 
     for (size_t i = first; i < total; ++i) {
         if (HasTime(records[i].time)) {
             const int32_t day = CountingDay(records[i].time, today);
-            if (day >= from && day < oldest) {
-                oldest = day;
+            if (day >= from) {
+                dated = true;
+                oldest = day < oldest ? day : oldest;
             }
-            dated = dated || day >= from;
         }
     }
     if (!dated) {
         return; // a history without times can only be shown record by record
     }
     const int32_t days = today - oldest + 1;
-    if (!MakeBuckets(records, first, oldest, today, days <= columns ? 1 : 7)) {
-        ShowRecords(first, total - first);
-    }
+    MakeBuckets(records, first, oldest, today, days <= columns ? 1 : 7);
 }
 
 GapSeries::~GapSeries() { std::free(buckets_); }
 
-void GapSeries::ShowRecords(size_t first, size_t count) {
-    std::free(buckets_);
-    buckets_ = nullptr;
-    mode_ = GapChartMode::kRecords;
-    firstRecord_ = first;
-    count_ = count;
-    highest_ = 0;
-    typical_ = false;
-}
-
 // Sorts the same-day gaps into their days or weeks (counted first, then placed), and takes each
 // one's median and the moving average of those medians.
 // Records before `first` are not of the period, and so in no pair within one of its days.
-bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t from, int32_t today,
+// Without the memory for them, it changes nothing: the records stay shown one by one.
+void GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t from, int32_t today,
                             int bucketDays) {
     const int32_t start = bucketDays == 1 ? from : WeekStart(from);
     const size_t count = static_cast<size_t>((today - start) / bucketDays + 1);
@@ -163,7 +154,7 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t
     if (!gaps) {
         std::free(buckets);
         std::free(ends);
-        return false;
+        return;
     }
     // Each bucket's gaps go at the end of the space before it, which then moves on by one: at
     // the end, ends[b] is where bucket b ends.
@@ -207,12 +198,10 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t
     }
     std::free(ends);
     std::free(gaps);
-    std::free(buckets_);
     buckets_ = buckets;
     mode_ = bucketDays == 1 ? GapChartMode::kDays : GapChartMode::kWeeks;
     count_ = count;
     firstDay_ = start;
-    return true;
 }
 
 GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records, const GapSeries& series) {

@@ -70,8 +70,7 @@ public:
     bool HasTypicalGap() const { return typical_; }
 
 private:
-    void ShowRecords(size_t first, size_t count);
-    bool MakeBuckets(const HistoryRecords& records, size_t first, int32_t from, int32_t today, int bucketDays);
+    void MakeBuckets(const HistoryRecords& records, size_t first, int32_t from, int32_t today, int bucketDays);
 
     GapChartMode mode_ = GapChartMode::kRecords;
     size_t firstRecord_ = 0;
