@@ -141,7 +141,7 @@ void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text,
         std::snprintf(text, size, "%s: %s", kDayChartTitle, nothing);
         return;
     }
-    uint64_t all = 0;
+    size_t all = 0; // each record is counted once at most
     int most = 0;
     int without = 0;
     for (int index = 0; index < kChartDays; ++index) {
@@ -155,9 +155,9 @@ void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text,
         FormatDayLabel(today - (kChartDays - 1 - most), day);
     }
     std::snprintf(text, size,
-                  "%s: on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %llu in all.",
+                  "%s: on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %lu in all.",
                   kDayChartTitle, static_cast<unsigned long>(scaleTop),
                   static_cast<unsigned long>(counts[kChartDays - 1]), static_cast<unsigned long>(counts[most]),
                   most == kChartDays - 1 ? "" : "on ", day, without,
-                  Plural(static_cast<unsigned long>(without), "day", "days"), static_cast<unsigned long long>(all));
+                  Plural(static_cast<unsigned long>(without), "day", "days"), static_cast<unsigned long>(all));
 }

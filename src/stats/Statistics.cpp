@@ -185,16 +185,18 @@ void FormatFigures(const HistoryRecords& records, int32_t today, int32_t interva
              static_cast<unsigned long>(figures.smoke), static_cast<unsigned long>(figures.cheat),
              static_cast<unsigned long>(figures.bulk));
     // The list's average, which Clear History empties; a start takes the data file's instead.
+    out.Print("Average gap over 2 hours: ");
     if (figures.longGaps > 0) {
-        out.Print("Average gap over 2 hours: %ld %s (a start sets the interval to the data file's average plus 7)\n",
-                 static_cast<long>(figures.longGapAverage), Minutes(figures.longGapAverage));
+        out.Print("%ld %s (a start sets the interval to the data file's average plus 7)\n",
+                  static_cast<long>(figures.longGapAverage), Minutes(figures.longGapAverage));
     } else {
-        out.Print("Average gap over 2 hours: none yet\n");
+        out.Print("none yet\n");
     }
+    out.Print("Longest gap: ");
     if (figures.hasLongest) {
-        out.Print("Longest gap: %ld %s\n", static_cast<long>(figures.longestGap), Minutes(figures.longestGap));
+        out.Print("%ld %s\n", static_cast<long>(figures.longestGap), Minutes(figures.longestGap));
     } else {
-        out.Print("Longest gap: none yet\n");
+        out.Print("none yet\n");
     }
     if (figures.hasDates) {
         // Each mean is over the days that the dated records cover, not over days before the
