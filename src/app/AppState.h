@@ -9,6 +9,8 @@
 #include "stats/StatisticsState.h"
 #include "timer/TimerState.h"
 
-struct AppState : ShellState, TimerState, HistoryState, StatisticsState {};
+struct AppState : ShellState, TimerState, HistoryState, StatisticsState {
+    AppState();
+};
 
 extern AppState g_app;

@@ -57,13 +57,12 @@ void FitWorkArea(HWND window) {
         return;
     }
     // The share, in thousandths, that brings both sides inside.
-    int share = 1000;
-    if (client.right + frameX > roomX) {
-        share = MulDiv(roomX - frameX, 1000, client.right);
-    }
-    if (client.bottom + frameY > roomY && MulDiv(roomY - frameY, 1000, client.bottom) < share) {
-        share = MulDiv(roomY - frameY, 1000, client.bottom);
-    }
+    const auto shareToFit = [](int length, int border, int room) {
+        return length + border > room ? MulDiv(room - border, 1000, length) : 1000;
+    };
+    const int shareX = shareToFit(client.right, frameX, roomX);
+    const int shareY = shareToFit(client.bottom, frameY, roomY);
+    const int share = shareX < shareY ? shareX : shareY;
     if (share <= 0) {
         return;
     }
@@ -71,17 +70,17 @@ void FitWorkArea(HWND window) {
     if (!font) {
         return;
     }
+    const auto scaled = [share](int length) { return MulDiv(length, share, 1000); };
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT r = {};
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-        SetWindowPos(child, nullptr, MulDiv(r.left, share, 1000), MulDiv(r.top, share, 1000),
-                     MulDiv(r.right - r.left, share, 1000), MulDiv(r.bottom - r.top, share, 1000),
+        SetWindowPos(child, nullptr, scaled(r.left), scaled(r.top), scaled(r.right - r.left), scaled(r.bottom - r.top),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
-    const int width = MulDiv(client.right, share, 1000) + frameX;
-    const int height = MulDiv(client.bottom, share, 1000) + frameY;
+    const int width = scaled(client.right) + frameX;
+    const int height = scaled(client.bottom) + frameY;
     const int left = (frame.left + frame.right - width) / 2;
     const int top = (frame.top + frame.bottom - height) / 2;
     const Box fitted = FitInside(Box{left, top, left + width, top + height}, ToBox(area));

@@ -9,7 +9,9 @@ int Channel(ChartColour colour, int shift) { return static_cast<int>(colour >> s
 
 double Linear(int channel) {
     const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    // The power 2.4 as exp(2.4 ln x): the library's general pow is the largest function that the
+    // program would carry, for this one use.
+    return c <= 0.04045 ? c / 12.92 : std::exp(2.4 * std::log((c + 0.055) / 1.055));
 }
 
 // `share` sixteenths of the way from `from` to `to`, rounded to the nearest level.

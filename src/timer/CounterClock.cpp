@@ -7,9 +7,14 @@ namespace {
 
 // A timer message may come a little before its minute is whole; one this early still counts
 // that minute, and one this late still falls on it.
-constexpr uint64_t kTickToleranceMs = 1000;
+constexpr uint32_t kTickToleranceMs = 1000;
 
 } // namespace
+
+MinutesAndRest SplitIntoMinutes(uint64_t ms) {
+    const uint64_t minutes = ms / kMinuteMs;
+    return {minutes, static_cast<uint32_t>(ms - minutes * kMinuteMs)};
+}
 
 void RestartCounting(CounterClock* clock, uint64_t nowMs) {
     clock->lastReadMs = nowMs;
@@ -44,12 +49,14 @@ ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, boo
     clock->lastReadMs = nowMs;
 
     // The counter takes the whole minutes that the clock counted, never more and never fewer,
-    // and never goes back. A tick counts only what the clock counted: a timer that fires early
-    // (its period left short by a catch-up, or started afresh while the counter was not) adds
-    // nothing until the clock has counted the whole minute.
+    // and never goes back. A tick up to the tolerance early counts its minute, and otherwise
+    // only what the clock counted: a timer that fires early (its period left short by a
+    // catch-up, or started afresh while the counter was not) adds nothing until the clock has
+    // counted the whole minute.
+    const MinutesAndRest counted = SplitIntoMinutes(clock->countedMs);
+    const bool earlyTick = tick && counted.restMs >= kMinuteMs - kTickToleranceMs;
+    const uint64_t clockMinutes = counted.minutes + (earlyTick ? 1 : 0);
     const uint64_t ceiling = static_cast<uint64_t>(intervalCeiling > 0 ? intervalCeiling : 0);
-    const uint64_t counted = clock->countedMs + (tick ? kTickToleranceMs : 0);
-    const uint64_t clockMinutes = counted / kMinuteMs;
     uint64_t next = counter > clockMinutes ? counter : clockMinutes;
     next = next < ceiling ? next : ceiling;
 
@@ -58,14 +65,13 @@ ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, boo
     // minute. Any other tick (one in the first second after the counter was set back included:
     // the timer's phase is then the old one), and every resume, moves the timer to the clock's
     // next whole minute, once.
-    const uint64_t untilNextMinute = kMinuteMs - clock->countedMs % kMinuteMs;
-    if (tick && counted >= kMinuteMs && counted % kMinuteMs < 2 * kTickToleranceMs) {
+    if (tick && clockMinutes > 0 && (counted.restMs < kTickToleranceMs || earlyTick)) {
         const bool wasRealigning = clock->realigning;
         clock->realigning = false;
         return {static_cast<uint32_t>(next), wasRealigning ? kMinuteMs : 0};
     }
     clock->realigning = true;
-    return {static_cast<uint32_t>(next), static_cast<uint32_t>(untilNextMinute)};
+    return {static_cast<uint32_t>(next), kMinuteMs - counted.restMs};
 }
 
 uint64_t WidenTickCount(TickCountWidening* widening, uint32_t now) {

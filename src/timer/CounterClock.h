@@ -9,6 +9,15 @@
 // The minute timer's period while its ticks fall on the clock's whole minutes.
 inline constexpr uint32_t kMinuteMs = 60000;
 
+// A span of clock time as its whole minutes and the milliseconds left over. One division gives
+// both: on this 32-bit target each 64-bit division or remainder is a call into the run-time
+// library.
+struct MinutesAndRest {
+    uint64_t minutes;
+    uint32_t restMs; // below kMinuteMs
+};
+MinutesAndRest SplitIntoMinutes(uint64_t ms);
+
 // The clock time counted since the counter was last set to 0. Only the clock's forward steps
 // count, so a clock that is set back adds nothing and takes nothing away.
 struct CounterClock {

@@ -149,7 +149,7 @@ void UndoLastPress(HWND window) {
     const uint64_t now = UptimeMilliseconds();
     g_timer.minutesElapsed = CounterAfterUndo(undo.counterBefore, undo.pressMs, now, g_history.intervalCeiling);
     // The timer was restarted at the press, so its ticks fall on whole minutes after it.
-    const uint32_t intoMinute = now > undo.pressMs ? static_cast<uint32_t>((now - undo.pressMs) % kMinuteMs) : 0;
+    const uint32_t intoMinute = now > undo.pressMs ? SplitIntoMinutes(now - undo.pressMs).restMs : 0;
     StartCountingFrom(&g_timer.counterClock, now, g_timer.minutesElapsed, intoMinute);
     UpdateStatusLine(window);
     RestoreControls(window, undo);
