@@ -507,8 +507,8 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
     char first[16];
     char last[16];
     if (series.Mode() == GapChartMode::kRecords) {
-        FormatCount(series.FirstRecord() + 1, first);
-        FormatCount(records.Count(), last);
+        FormatCount(static_cast<unsigned long>(series.FirstRecord() + 1), first);
+        FormatCount(static_cast<unsigned long>(records.Count()), last);
     } else {
         if (today - series.FirstDay() >= 365) {
             const CivilDate date = CivilFromDays(series.FirstDay());
