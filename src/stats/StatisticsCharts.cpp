@@ -328,15 +328,19 @@ void CutMarkOver(const Chart& chart, const GapGeometry& geometry, int x) {
 // is told from another by its colour alone.
 void ColumnPoints(const Chart& chart, const GapGeometry& geometry, int kind, int x, uint32_t count, double low,
                   double high, int radius = kMarkRadius) {
+    if (count == 0) {
+        return;
+    }
+    const int lowY = geometry.Y(low);
+    const int highY = geometry.Y(high);
     if (count == 1) {
-        Mark(chart, kind, x, geometry.Y(low), radius);
-    } else if (count > 1) {
-        const int span = chart.Px(1);
-        Fill(chart.Dc(), x - span, geometry.Y(high) - span, x + span + 1, geometry.Y(low) + span + 1,
-             KindColour(chart, kind));
-        if (kind != kSmokeGap) {
-            Mark(chart, kind, x, geometry.Y(high), radius);
-        }
+        Mark(chart, kind, x, lowY, radius);
+        return;
+    }
+    const int span = chart.Px(1);
+    Fill(chart.Dc(), x - span, highY - span, x + span + 1, lowY + span + 1, KindColour(chart, kind));
+    if (kind != kSmokeGap) {
+        Mark(chart, kind, x, highY, radius);
     }
 }
 
