@@ -69,12 +69,12 @@ bool SameDayGap(const HistoryRecords& records, size_t index, int32_t today, int3
 
 const char* PeriodName(ChartPeriod period) {
     static const char* const kNames[kChartPeriods] = {"Last 30 days", "Last 90 days", "Last year", "All"};
-    return kNames[period >= 0 && period < kChartPeriods ? period : kAllHistory];
+    return kNames[period];
 }
 
 int32_t PeriodFirstDay(ChartPeriod period, int32_t today) {
     static const int32_t kDays[kChartPeriods] = {30, 90, 365, 0};
-    const int32_t days = period >= 0 && period < kChartPeriods ? kDays[period] : 0;
+    const int32_t days = kDays[period];
     return days == 0 || today < INT32_MIN + days ? INT32_MIN : today - days + 1;
 }
 
