@@ -130,7 +130,7 @@ void GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t
     const int32_t start = bucketDays == 1 ? from : WeekStart(from);
     const size_t count = static_cast<size_t>((today - start) / bucketDays + 1);
     // The bucket of the gap that ends with record i, when that is a same-day gap of the period.
-    auto bucketOf = [&](size_t i, size_t* bucket) {
+    auto bucketOf = [&records, today, from, start, bucketDays](size_t i, size_t* bucket) {
         int32_t day;
         if (!SameDayGap(records, i, today, &day) || day < from) {
             return false;
