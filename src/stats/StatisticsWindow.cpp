@@ -63,9 +63,9 @@ void DescribeCharts(HWND window) {
     const StatisticsView& view = g_statistics.statistics;
     const HistoryRecords& records = g_history.history;
     const GapSeries series(records, view.period, view.today, view.gapColumns);
-    SetTextIfNew(window, IDC_GAP_TITLE, GapChartTitle(records, series));
     char summary[512];
-    SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
+    const char* title = SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
+    SetTextIfNew(window, IDC_GAP_TITLE, title);
     SetTextIfNew(window, IDC_GAP_CHART, summary);
     SummariseDayChart(records, view.today, summary, sizeof summary);
     SetTextIfNew(window, IDC_DAY_CHART, summary);
