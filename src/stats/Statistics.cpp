@@ -77,10 +77,8 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
             figures.longestGap = record.minutes;
         }
         if (HasTime(record.time)) {
-            const int32_t day = CountingDay(record.time, today);
-            if (!figures.hasDates || day < firstDated) {
-                firstDated = day;
-            }
+            const int32_t day = CountingDay(record.time, today); // never after today
+            firstDated = day < firstDated ? day : firstDated;
             figures.hasDates = true;
             if (day > today - kWeekDays) {
                 ++figures.thisWeek;
