@@ -22,7 +22,11 @@ void FormatGap(double minutes, char (&text)[24]) {
     }
 }
 
-const char* Plural(uint64_t count, const char* one, const char* many) { return count == 1 ? one : many; }
+const char* Plural(unsigned long count, const char* one, const char* many) { return count == 1 ? one : many; }
+
+const char* GapTitle(int32_t scaleTop) {
+    return GapScaleInHours(scaleTop) ? "Gaps between cigarettes [hours]" : "Gaps between cigarettes [minutes]";
+}
 
 const char* PeriodWords(ChartPeriod period) {
     static const char* const kWords[kChartPeriods] = {"the last 30 days", "the last 90 days", "the last year",
@@ -35,7 +39,7 @@ const char* PeriodWords(ChartPeriod period) {
 struct Points {
     double lowest = 0;
     double highest = 0;
-    uint64_t cut = 0;
+    size_t cut = 0;
     double last = 0;
     double average = 0;
     bool hasAverage = false;
@@ -54,18 +58,18 @@ struct Points {
 } // namespace
 
 const char* GapChartTitle(const HistoryRecords& records, const GapSeries& series) {
-    return GapScaleInHours(MakeGapGeometry(PixelBox{}, records, series).scaleTop) ? "Gaps between cigarettes [hours]"
-                                                                                  : "Gaps between cigarettes [minutes]";
+    return GapTitle(MakeGapGeometry(PixelBox{}, records, series).scaleTop);
 }
 
 void SummariseGapChart(const HistoryRecords& records, const GapSeries& series, ChartPeriod period, int32_t today,
                        char* text, size_t size) {
-    const char* title = GapChartTitle(records, series);
+    const int32_t scaleTop = MakeGapGeometry(PixelBox{}, records, series).scaleTop;
+    TextOut out(text, size);
+    out.Print("%s, over %s: ", GapTitle(scaleTop), PeriodWords(period));
     if (const char* nothing = GapChartNothingText(records, series, period)) {
-        std::snprintf(text, size, "%s, over %s: %s", title, PeriodWords(period), nothing);
+        out.Print("%s", nothing);
         return;
     }
-    const int32_t scaleTop = MakeGapGeometry(PixelBox{}, records, series).scaleTop;
     Points points;
     if (series.Mode() == GapChartMode::kRecords) {
         MovingAverage average;
@@ -97,43 +101,37 @@ void SummariseGapChart(const HistoryRecords& records, const GapSeries& series, C
     FormatGap(points.average, mean);
     FormatGap(points.lowest, lowest);
     FormatGap(points.highest, highest);
-    char over[64] = "";
-    if (points.cut > 0) {
-        std::snprintf(over, sizeof over, "; %llu over %s, drawn at the top", static_cast<unsigned long long>(points.cut),
-                      series.Mode() == GapChartMode::kRecords ? "a day" : "the scale");
-    }
     if (series.Mode() == GapChartMode::kRecords) {
-        const unsigned long first = static_cast<unsigned long>(series.FirstRecord() + 1);
         const unsigned long count = static_cast<unsigned long>(series.Count());
-        std::snprintf(text, size,
-                      "%s, over %s: %lu %s from record %lu on, on a scale up to %s; the last %s, the average of the "
-                      "last %d %s, the shortest %s, the longest %s%s.",
-                      title, PeriodWords(period), count, Plural(count, "gap", "gaps"), first, top, last,
-                      MovingAverage::kSpan, mean, lowest, highest, over);
-        return;
-    }
-    // Days or weeks: the typical gap of each, the last one's day, and the moving average there.
-    const bool days = series.Mode() == GapChartMode::kDays;
-    char from[16];
-    FormatDayLabel(series.FirstDay(), from);
-    char latest[32];
-    if (points.lastDay == (days ? today : WeekStart(today))) {
-        std::snprintf(latest, sizeof latest, "%s", days ? "today" : "this week");
+        out.Print("%lu %s from record %lu on, on a scale up to %s; the last %s, the average of the last %d %s, the "
+                  "shortest %s, the longest %s",
+                  count, Plural(count, "gap", "gaps"), static_cast<unsigned long>(series.FirstRecord() + 1), top, last,
+                  MovingAverage::kSpan, mean, lowest, highest);
     } else {
-        char day[16];
-        FormatDayLabel(points.lastDay, day);
-        std::snprintf(latest, sizeof latest, "%s%s", days ? "" : "the week of ", day);
-    }
-    char average[64] = "";
-    if (points.hasAverage) {
-        std::snprintf(average, sizeof average, ", the average of the last %d %s %s", days ? kDayAverageSpan : kWeekAverageSpan,
+        // Days or weeks: the typical gap of each, the last one's day, and the moving average there.
+        const bool days = series.Mode() == GapChartMode::kDays;
+        char from[16];
+        FormatDayLabel(series.FirstDay(), from);
+        out.Print("the typical gap of each %s from %s to today, on a scale up to %s; the last %s (", days ? "day" : "week",
+                  from, top, last);
+        if (points.lastDay == (days ? today : WeekStart(today))) {
+            out.Print("%s)", days ? "today" : "this week");
+        } else {
+            char day[16];
+            FormatDayLabel(points.lastDay, day);
+            out.Print("%s%s)", days ? "" : "the week of ", day);
+        }
+        if (points.hasAverage) {
+            out.Print(", the average of the last %d %s %s", days ? kDayAverageSpan : kWeekAverageSpan,
                       days ? "days" : "weeks", mean);
+        }
+        out.Print(", the lowest %s, the highest %s", lowest, highest);
     }
-    std::snprintf(text, size,
-                  "%s, over %s: the typical gap of each %s from %s to today, on a scale up to %s; the last %s (%s)%s, "
-                  "the lowest %s, the highest %s%s.",
-                  title, PeriodWords(period), days ? "day" : "week", from, top, last, latest, average, lowest, highest,
-                  over);
+    if (points.cut > 0) {
+        out.Print("; %lu over %s, drawn at the top", static_cast<unsigned long>(points.cut),
+                  series.Mode() == GapChartMode::kRecords ? "a day" : "the scale");
+    }
+    out.Print(".");
 }
 
 void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text, size_t size) {
@@ -143,7 +141,7 @@ void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text,
         std::snprintf(text, size, "%s: %s", kDayChartTitle, nothing);
         return;
     }
-    uint64_t all = 0;
+    size_t all = 0; // each record is counted once at most
     int most = 0;
     int without = 0;
     for (int index = 0; index < kChartDays; ++index) {
@@ -157,9 +155,9 @@ void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text,
         FormatDayLabel(today - (kChartDays - 1 - most), day);
     }
     std::snprintf(text, size,
-                  "%s: on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %llu in all.",
+                  "%s: on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %lu in all.",
                   kDayChartTitle, static_cast<unsigned long>(scaleTop),
                   static_cast<unsigned long>(counts[kChartDays - 1]), static_cast<unsigned long>(counts[most]),
                   most == kChartDays - 1 ? "" : "on ", day, without,
-                  Plural(static_cast<uint64_t>(without), "day", "days"), static_cast<unsigned long long>(all));
+                  Plural(static_cast<unsigned long>(without), "day", "days"), static_cast<unsigned long>(all));
 }

@@ -10,51 +10,49 @@ namespace {
 
 constexpr int kWeekDays = 7;
 
-// Appends to the text, keeping it terminated; what does not fit is dropped.
-class TextOut {
-public:
-    TextOut(char* text, size_t size) : text_(text), size_(size) {
-        if (size_ > 0) {
-            text_[0] = '\0';
-        }
-    }
-
-    __attribute__((format(printf, 2, 3))) void Print(const char* format, ...) {
-        if (used_ + 1 >= size_) {
-            return;
-        }
-        va_list args;
-        va_start(args, format);
-        const int written = std::vsnprintf(text_ + used_, size_ - used_, format, args);
-        va_end(args);
-        if (written > 0) {
-            const size_t room = size_ - used_ - 1;
-            used_ += static_cast<size_t>(written) < room ? static_cast<size_t>(written) : room;
-        }
-    }
-
-private:
-    char* text_;
-    size_t size_;
-    size_t used_ = 0;
+// Cigarettes as a mean per day over `days` days, to the nearest tenth: "2.5".
+struct PerDay {
+    char text[16];
 };
 
-// Cigarettes as a mean per day over `days` days, in tenths, rounded to the nearest.
-unsigned long PerDayTenths(uint32_t count, int days) {
+PerDay PerDayText(uint32_t count, int days) {
     const uint64_t span = static_cast<uint64_t>(days);
-    return static_cast<unsigned long>((static_cast<uint64_t>(count) * 20 + span) / (2 * span));
+    const auto tenths = static_cast<unsigned long>((static_cast<uint64_t>(count) * 20 + span) / (2 * span));
+    PerDay mean;
+    std::snprintf(mean.text, sizeof mean.text, "%lu.%lu", tenths / 10, tenths % 10);
+    return mean;
 }
 
 const char* Minutes(int32_t count) { return count == 1 ? "minute" : "minutes"; }
 const char* Days(int count) { return count == 1 ? "day" : "days"; }
 
 // The days of the week from `firstDay` to `lastDay` on or after the first dated day.
-int SpannedDays(int64_t firstDay, int64_t lastDay, int64_t firstDated) {
-    const int64_t from = firstDated > firstDay ? firstDated : firstDay;
-    return from > lastDay ? 0 : static_cast<int>(lastDay - from + 1);
+int SpannedDays(int32_t firstDay, int32_t lastDay, int32_t firstDated) {
+    const int32_t from = firstDated > firstDay ? firstDated : firstDay;
+    return from > lastDay ? 0 : lastDay - from + 1;
 }
 
 } // namespace
+
+TextOut::TextOut(char* text, size_t size) : text_(text), size_(size) {
+    if (size_ > 0) {
+        text_[0] = '\0';
+    }
+}
+
+void TextOut::Print(const char* format, ...) {
+    if (used_ + 1 >= size_) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    const int written = std::vsnprintf(text_ + used_, size_ - used_, format, args);
+    va_end(args);
+    if (written > 0) {
+        const size_t room = size_ - used_ - 1;
+        used_ += static_cast<size_t>(written) < room ? static_cast<size_t>(written) : room;
+    }
+}
 
 HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
     HistoryFigures figures = {};
@@ -84,7 +82,7 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
                 firstDated = day;
             }
             figures.hasDates = true;
-            if (record.kind == EntryKind::Smoke && day < today && static_cast<int64_t>(day) >= today - kPaceDays) {
+            if (record.kind == EntryKind::Smoke && day < today && day >= today - kPaceDays) {
                 ++figures.paceSmokes;
             }
         }
@@ -98,12 +96,11 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
         figures.thisWeek += days[kWeekDays + i];
     }
     if (figures.hasDates) {
-        figures.thisWeekDays = SpannedDays(static_cast<int64_t>(today) - kWeekDays + 1, today, firstDated);
-        figures.lastWeekDays = SpannedDays(static_cast<int64_t>(today) - 2 * kWeekDays + 1,
-                                           static_cast<int64_t>(today) - kWeekDays, firstDated);
-        figures.datedDays = static_cast<int32_t>(static_cast<int64_t>(today) - firstDated + 1);
+        figures.thisWeekDays = SpannedDays(today - kWeekDays + 1, today, firstDated);
+        figures.lastWeekDays = SpannedDays(today - 2 * kWeekDays + 1, today - kWeekDays, firstDated);
+        figures.datedDays = today - firstDated + 1;
         for (const HistoryRecord& record : records) {
-            if (HasTime(record.time) && CountingDay(record.time, today) - static_cast<int64_t>(firstDated) < kWeekDays) {
+            if (HasTime(record.time) && CountingDay(record.time, today) - firstDated < kWeekDays) {
                 ++figures.firstWeek;
             }
         }
@@ -120,17 +117,16 @@ void PrintFirstWeek(TextOut& out, const HistoryFigures& figures) {
         out.Print("; the comparison with your first week starts after two weeks");
         return;
     }
-    const unsigned long first = PerDayTenths(figures.firstWeek, kWeekDays);
-    out.Print("; your first week: %lu.%lu a day", first / 10, first % 10);
+    out.Print("; your first week: %s a day", PerDayText(figures.firstWeek, kWeekDays).text);
     if (figures.thisWeek == figures.firstWeek) {
         out.Print(", the same now");
         return;
     }
     const bool fewer = figures.thisWeek < figures.firstWeek;
     const uint64_t difference = fewer ? figures.firstWeek - figures.thisWeek : figures.thisWeek - figures.firstWeek;
-    const unsigned long perDay = PerDayTenths(static_cast<uint32_t>(difference), kWeekDays);
     const uint64_t percent = (difference * 200 + figures.firstWeek) / (2 * static_cast<uint64_t>(figures.firstWeek));
-    out.Print(", now %lu.%lu %s a day", perDay / 10, perDay % 10, fewer ? "fewer" : "more");
+    out.Print(", now %s %s a day", PerDayText(static_cast<uint32_t>(difference), kWeekDays).text,
+              fewer ? "fewer" : "more");
     if (percent == 0) {
         out.Print(" (under 1 %%)");
     } else {
@@ -149,20 +145,21 @@ void PrintForecast(TextOut& out, uint32_t smokes, int32_t today, int32_t interva
         out.Print("No forecast of the interval: no Smoke! in the %d days before today.\n", kPaceDays);
         return;
     }
-    const unsigned long pace = PerDayTenths(smokes, kPaceDays);
-    out.Print("At your pace of %lu.%lu Smoke! a day, the interval reaches", pace / 10, pace % 10);
-    const int64_t now = interval < 0 ? 0 : interval; // a Smoke! after a negative interval starts from the wait
-    int64_t hour = (now / 60 + 1) * 60;
-    for (int n = 0; n < 2; ++n, hour += 60) {
-        const int64_t target = hour < ceiling ? hour : ceiling;
-        const int64_t days = ((target - now) * kPaceDays + smokes - 1) / smokes;
+    out.Print("At your pace of %s Smoke! a day, the interval reaches", PerDayText(smokes, kPaceDays).text);
+    const int32_t now = interval < 0 ? 0 : interval; // a Smoke! after a negative interval starts from the wait
+    int32_t hours = now / 60 + 1;
+    for (int n = 0; n < 2; ++n, ++hours) {
+        // In minutes, the hour may pass INT32_MAX below a ceiling near it; the target never does.
+        const int64_t hour = static_cast<int64_t>(hours) * 60;
+        const int32_t target = hour < ceiling ? static_cast<int32_t>(hour) : ceiling;
+        const uint64_t days = (static_cast<uint64_t>(target - now) * kPaceDays + smokes - 1) / smokes;
         char day[kForecastDaySize];
         FormatForecastDay(static_cast<int32_t>(today + days), today, day);
         if (target == ceiling) {
             out.Print("%s its ceiling of %ld minutes around %s", n > 0 ? " and" : "", static_cast<long>(ceiling), day);
             break;
         }
-        out.Print("%s %ld %s around %s", n > 0 ? " and" : "", static_cast<long>(hour / 60), hour == 60 ? "hour" : "hours",
+        out.Print("%s %ld %s around %s", n > 0 ? " and" : "", static_cast<long>(hours), hours == 1 ? "hour" : "hours",
                   day);
     }
     out.Print(".\n");
@@ -188,31 +185,31 @@ void FormatFigures(const HistoryRecords& records, int32_t today, int32_t interva
              static_cast<unsigned long>(figures.smoke), static_cast<unsigned long>(figures.cheat),
              static_cast<unsigned long>(figures.bulk));
     // The list's average, which Clear History empties; a start takes the data file's instead.
+    out.Print("Average gap over 2 hours: ");
     if (figures.longGaps > 0) {
-        out.Print("Average gap over 2 hours: %ld %s (a start sets the interval to the data file's average plus 7)\n",
-                 static_cast<long>(figures.longGapAverage), Minutes(figures.longGapAverage));
+        out.Print("%ld %s (a start sets the interval to the data file's average plus 7)\n",
+                  static_cast<long>(figures.longGapAverage), Minutes(figures.longGapAverage));
     } else {
-        out.Print("Average gap over 2 hours: none yet\n");
+        out.Print("none yet\n");
     }
+    out.Print("Longest gap: ");
     if (figures.hasLongest) {
-        out.Print("Longest gap: %ld %s\n", static_cast<long>(figures.longestGap), Minutes(figures.longestGap));
+        out.Print("%ld %s\n", static_cast<long>(figures.longestGap), Minutes(figures.longestGap));
     } else {
-        out.Print("Longest gap: none yet\n");
+        out.Print("none yet\n");
     }
     if (figures.hasDates) {
         // Each mean is over the days that the dated records cover, not over days before the
         // first of them, which would only dilute it.
-        const unsigned long thisWeek = PerDayTenths(figures.thisWeek, figures.thisWeekDays);
+        out.Print("Cigarettes a day, from dated records: %s", PerDayText(figures.thisWeek, figures.thisWeekDays).text);
         if (figures.thisWeekDays == 1) {
-            out.Print("Cigarettes a day, from dated records: %lu.%lu today", thisWeek / 10, thisWeek % 10);
+            out.Print(" today");
         } else {
-            out.Print("Cigarettes a day, from dated records: %lu.%lu over the last %d days", thisWeek / 10,
-                      thisWeek % 10, figures.thisWeekDays);
+            out.Print(" over the last %d days", figures.thisWeekDays);
         }
         if (figures.lastWeekDays > 0) {
-            const unsigned long lastWeek = PerDayTenths(figures.lastWeek, figures.lastWeekDays);
-            out.Print(", %lu.%lu over the %d %s before", lastWeek / 10, lastWeek % 10, figures.lastWeekDays,
-                      Days(figures.lastWeekDays));
+            out.Print(", %s over the %d %s before", PerDayText(figures.lastWeek, figures.lastWeekDays).text,
+                      figures.lastWeekDays, Days(figures.lastWeekDays));
         }
         PrintFirstWeek(out, figures);
         out.Print("\n");
@@ -231,12 +228,12 @@ void CountPerDay(const HistoryRecords& records, int32_t today, uint32_t* counts,
     for (int i = 0; i < days; ++i) {
         counts[i] = 0;
     }
-    const int64_t first = static_cast<int64_t>(today) - days + 1;
+    const int32_t first = today - days + 1;
     for (const HistoryRecord& record : records) {
         if (!HasTime(record.time)) {
             continue;
         }
-        const int64_t day = CountingDay(record.time, today);
+        const int32_t day = CountingDay(record.time, today);
         if (day >= first) {
             ++counts[day - first];
         }

@@ -6,6 +6,18 @@
 
 #include "common/HistoryRecords.h"
 
+// Appends to a text of `size` bytes, keeping it terminated; what does not fit is dropped.
+class TextOut {
+public:
+    TextOut(char* text, size_t size);
+    __attribute__((format(printf, 2, 3))) void Print(const char* format, ...);
+
+private:
+    char* text_;
+    size_t size_;
+    size_t used_ = 0;
+};
+
 struct HistoryFigures {
     size_t records;
     size_t smoke;
@@ -36,6 +48,7 @@ struct HistoryFigures {
 constexpr int kPaceDays = 14;
 constexpr int kComparedDays = 14;
 
+// `today` is a LocalDay, as for FormatFigures.
 HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today);
 
 // The figures as lines of text for the window, into a buffer of the given size. `today` is

@@ -71,6 +71,12 @@ void DescribeCharts(HWND window) {
     SetTextIfNew(window, IDC_DAY_CHART, summary);
 }
 
+// Both charts are drawn afresh at their next paint, so that a burst of changes costs one drawing.
+void InvalidateCharts(HWND window) {
+    InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
+    InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
+}
+
 void DrawChart(HWND chart, HDC dc, const RECT& area) {
     const int dpi = WindowDpi(chart);
     const ChartColours colours = SystemChartColours();
@@ -299,8 +305,7 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
         // The colours, or high contrast, changed: the charts take the new ones as they paint.
-        InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
-        InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
+        InvalidateCharts(window);
         break;
     case WM_COMMAND:
         // OK, Enter and Escape; the caption's close button arrives as IDCANCEL too.
@@ -360,9 +365,7 @@ void RefreshStatisticsWindow() {
     g_statistics.statistics.today = LocalDay(CurrentRecordTime());
     RefreshStatisticsFigures();
     DescribeCharts(window);
-    // Drawn at the next paint, so that a burst of changes costs one drawing.
-    InvalidateRect(GetDlgItem(window, IDC_GAP_CHART), nullptr, FALSE);
-    InvalidateRect(GetDlgItem(window, IDC_DAY_CHART), nullptr, FALSE);
+    InvalidateCharts(window);
 }
 
 void RefreshStatisticsFigures() {

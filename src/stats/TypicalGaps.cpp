@@ -79,10 +79,9 @@ int32_t PeriodFirstDay(ChartPeriod period, int32_t today) {
 }
 
 int32_t WeekStart(int32_t day) {
-    // Days from the Monday 1969-12-29, rounded down to whole weeks.
-    const int64_t fromMonday = static_cast<int64_t>(day) + 3;
-    const int64_t week = fromMonday >= 0 ? fromMonday / 7 : -((-fromMonday - 1) / 7) - 1;
-    return static_cast<int32_t>(week * 7 - 3);
+    // Days since the Monday 1969-12-29, modulo 7 (a LocalDay is far from the ends of int32_t).
+    const int32_t sinceMonday = ((day + 3) % 7 + 7) % 7;
+    return day - sinceMonday;
 }
 
 GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t today, int columns) {
@@ -95,7 +94,9 @@ GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t 
             ++first;
         }
     }
-    ShowRecords(first, total - first);
+    // The records one by one, unless the days (or weeks) replace them below.
+    firstRecord_ = first;
+    count_ = total - first;
     if (columns <= 0 || count_ <= static_cast<size_t>(columns)) {
         return;
     }
@@ -105,49 +106,46 @@ GapSeries::GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t 
     for (size_t i = first; i < total; ++i) {
         if (HasTime(records[i].time)) {
             const int32_t day = CountingDay(records[i].time, today);
-            if (day >= from && day < oldest) {
-                oldest = day;
+            if (day >= from) {
+                dated = true;
+                oldest = day < oldest ? day : oldest;
             }
-            dated = dated || day >= from;
         }
     }
     if (!dated) {
         return; // a history without times can only be shown record by record
     }
-    const int64_t days = static_cast<int64_t>(today) - oldest + 1;
-    if (!MakeBuckets(records, first, oldest, today, days <= columns ? 1 : 7)) {
-        ShowRecords(first, total - first);
-    }
+    const int32_t days = today - oldest + 1;
+    MakeBuckets(records, first, oldest, today, days <= columns ? 1 : 7);
 }
 
 GapSeries::~GapSeries() { std::free(buckets_); }
 
-void GapSeries::ShowRecords(size_t first, size_t count) {
-    std::free(buckets_);
-    buckets_ = nullptr;
-    mode_ = GapChartMode::kRecords;
-    firstRecord_ = first;
-    count_ = count;
-    highest_ = 0;
-    typical_ = false;
-}
-
 // Sorts the same-day gaps into their days or weeks (counted first, then placed), and takes each
 // one's median and the moving average of those medians.
 // Records before `first` are not of the period, and so in no pair within one of its days.
-bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int64_t from, int32_t today,
+// Without the memory for them, it changes nothing: the records stay shown one by one.
+void GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t from, int32_t today,
                             int bucketDays) {
-    const int64_t start = bucketDays == 1 ? from : WeekStart(static_cast<int32_t>(from));
+    const int32_t start = bucketDays == 1 ? from : WeekStart(from);
     const size_t count = static_cast<size_t>((today - start) / bucketDays + 1);
+    // The bucket of the gap that ends with record i, when that is a same-day gap of the period.
+    auto bucketOf = [&](size_t i, size_t* bucket) {
+        int32_t day;
+        if (!SameDayGap(records, i, today, &day) || day < from) {
+            return false;
+        }
+        *bucket = static_cast<size_t>((day - start) / bucketDays);
+        return true;
+    };
     auto* buckets = static_cast<TypicalGap*>(std::calloc(count, sizeof(TypicalGap)));
     auto* ends = static_cast<size_t*>(std::calloc(count, sizeof(size_t)));
     int32_t* gaps = nullptr;
     size_t placed = 0;
     if (buckets && ends) {
-        for (size_t i = first + 1; i < records.Count(); ++i) {
-            int32_t day;
-            if (SameDayGap(records, i, today, &day) && day >= from) {
-                ++ends[(day - start) / bucketDays];
+        for (size_t i = first + 1, b; i < records.Count(); ++i) {
+            if (bucketOf(i, &b)) {
+                ++ends[b];
                 ++placed;
             }
         }
@@ -156,7 +154,7 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int64_t
     if (!gaps) {
         std::free(buckets);
         std::free(ends);
-        return false;
+        return;
     }
     // Each bucket's gaps go at the end of the space before it, which then moves on by one: at
     // the end, ends[b] is where bucket b ends.
@@ -166,10 +164,9 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int64_t
         ends[b] = sum;
         sum += own;
     }
-    for (size_t i = first + 1; i < records.Count(); ++i) {
-        int32_t day;
-        if (SameDayGap(records, i, today, &day) && day >= from) {
-            gaps[ends[(day - start) / bucketDays]++] = GapOf(records[i]);
+    for (size_t i = first + 1, b; i < records.Count(); ++i) {
+        if (bucketOf(i, &b)) {
+            gaps[ends[b]++] = GapOf(records[i]);
         }
     }
     const int span = bucketDays == 1 ? kDayAverageSpan : kWeekAverageSpan;
@@ -201,12 +198,10 @@ bool GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int64_t
     }
     std::free(ends);
     std::free(gaps);
-    std::free(buckets_);
     buckets_ = buckets;
     mode_ = bucketDays == 1 ? GapChartMode::kDays : GapChartMode::kWeeks;
     count_ = count;
-    firstDay_ = static_cast<int32_t>(start);
-    return true;
+    firstDay_ = start;
 }
 
 GapGeometry MakeGapGeometry(const PixelBox& plot, const HistoryRecords& records, const GapSeries& series) {

@@ -18,7 +18,8 @@ const char* PeriodName(ChartPeriod period);
 // before today, or the first day that a record can have for the whole history.
 int32_t PeriodFirstDay(ChartPeriod period, int32_t today);
 
-// The monday on or before a day: weeks run from Monday to Sunday (1970-01-01 was a Thursday).
+// The monday on or before a day (a LocalDay): weeks run from Monday to Sunday (1970-01-01 was
+// a Thursday).
 int32_t WeekStart(int32_t day);
 
 enum class GapChartMode {
@@ -46,9 +47,9 @@ constexpr int kWeekAverageSpan = 4;
 // the days, the records are shown one by one, which needs none.
 class GapSeries {
 public:
-    // `columns` is the plot's width in pixels: up to that many records are shown one by one,
-    // and up to that many days day by day. Records without a time belong to the whole history
-    // only, and to no day.
+    // `today` is a LocalDay, so that the differences of days fit 32 bits. `columns` is the plot's
+    // width in pixels: up to that many records are shown one by one, and up to that many days
+    // day by day. Records without a time belong to the whole history only, and to no day.
     GapSeries(const HistoryRecords& records, ChartPeriod period, int32_t today, int columns);
     ~GapSeries();
     GapSeries(const GapSeries&) = delete;
@@ -69,8 +70,7 @@ public:
     bool HasTypicalGap() const { return typical_; }
 
 private:
-    void ShowRecords(size_t first, size_t count);
-    bool MakeBuckets(const HistoryRecords& records, size_t first, int64_t from, int32_t today, int bucketDays);
+    void MakeBuckets(const HistoryRecords& records, size_t first, int32_t from, int32_t today, int bucketDays);
 
     GapChartMode mode_ = GapChartMode::kRecords;
     size_t firstRecord_ = 0;

@@ -245,6 +245,9 @@ TEST(StatisticsFigures, TheForecastCountsOnTheRuleAtThePaceOfTheLastTwoWeeks) {
                        "ceiling of 150 minutes around Thu 11 Feb."},
         {100, 14, 110, "At your pace of 1.0 Smoke! a day, the interval reaches its ceiling of 110 minutes around "
                        "Sat 2 Jan."},
+        // A ceiling at the top of 32 bits: the next whole hour, in minutes, lies past it.
+        {INT32_MAX - 2, 14, INT32_MAX, "At your pace of 1.0 Smoke! a day, the interval reaches its ceiling of "
+                                       "2147483647 minutes around Fri 25 Dec."},
         {kCeiling, 14, kCeiling, "No forecast of the interval: it is at its ceiling of 9999999 minutes."},
         {kCeiling + 1, 14, kCeiling, "No forecast of the interval: it is at its ceiling of 9999999 minutes."},
         {100, 0, kCeiling, "No forecast of the interval: no Smoke! in the 14 days before today."},
