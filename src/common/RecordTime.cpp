@@ -51,18 +51,6 @@ namespace {
 constexpr int32_t kFirstRecordMinutes = -719162 * 1440;      // 0001-01-01T00:00
 constexpr int32_t kLastRecordMinutes = 1491286 * 1440 - 1;   // 6052-12-31T23:59
 
-// Reads `count` decimal digits; false at the first other character.
-bool ReadDigits(const char* text, int count, int* value) {
-    *value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-        *value = *value * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 } // namespace
 
 bool FormatRecordTime(const RecordTime& time, char (&text)[kRecordTimeLength + 1]) {
@@ -81,21 +69,33 @@ bool FormatRecordTime(const RecordTime& time, char (&text)[kRecordTimeLength + 1
 }
 
 bool ParseRecordTime(const char* text, RecordTime* time) {
-    // The separators are checked in order with the digits, so that the reading stops at the
-    // first character that does not belong, a NUL included.
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int offsetHours = 0;
-    int offsetMinutes = 0;
-    if (!ReadDigits(text, 4, &year) || text[4] != '-' || !ReadDigits(text + 5, 2, &month) || text[7] != '-' ||
-        !ReadDigits(text + 8, 2, &day) || text[10] != 'T' || !ReadDigits(text + 11, 2, &hour) || text[13] != ':' ||
-        !ReadDigits(text + 14, 2, &minute) || (text[16] != '+' && text[16] != '-') ||
-        !ReadDigits(text + 17, 2, &offsetHours) || text[19] != ':' || !ReadDigits(text + 20, 2, &offsetMinutes)) {
-        return false;
+    // The form that FormatRecordTime writes, one character for each of the text's: '0' a digit,
+    // '+' either sign, anything else itself. The characters are checked in order, so that the
+    // reading stops at the first one that does not belong, a NUL included; each run of digits
+    // is one field.
+    static const char kForm[kRecordTimeLength + 1] = "0000-00-00T00:00+00:00";
+    int fields[7] = {}; // year, month, day, hour, minute, offset hours, offset minutes
+    int field = 0;
+    for (int i = 0; i < kRecordTimeLength; ++i) {
+        const char c = text[i];
+        if (kForm[i] == '0') {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            fields[field] = fields[field] * 10 + (c - '0');
+        } else if (c == kForm[i] || (kForm[i] == '+' && c == '-')) {
+            ++field;
+        } else {
+            return false;
+        }
     }
+    const int year = fields[0];
+    const int month = fields[1];
+    const int day = fields[2];
+    const int hour = fields[3];
+    const int minute = fields[4];
+    const int offsetHours = fields[5];
+    const int offsetMinutes = fields[6];
     if (offsetMinutes > 59) {
         return false;
     }

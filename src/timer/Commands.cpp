@@ -43,7 +43,11 @@ bool ConfirmThreeTimes(HWND window, const char* const (&questions)[3]) {
 }
 
 // Explorer cannot show a path longer than Windows allows: the user is told why nothing opens.
-void TellTooLong(HWND window, const PathText& path) {
+void ShowInExplorer(HWND window, const char* option, const PathText& path) {
+    if (path.fits) {
+        StartExplorer(option, path.text);
+        return;
+    }
     char text[sizeof(Utf8Path) + 160];
     std::snprintf(text, sizeof text, "ERROR - could not show '%s' in Explorer.%s", Utf8Of(path.text).text,
                   TooLongNote(path));
@@ -51,14 +55,7 @@ void TellTooLong(HWND window, const PathText& path) {
 }
 
 // Explorer rooted at the data folder, which need not exist yet (the first save creates it).
-void OpenDataFolder(HWND window) {
-    const DataPath folder = DataFolderPath();
-    if (folder.fits) {
-        StartExplorer("/root,", folder.text);
-    } else {
-        TellTooLong(window, folder);
-    }
-}
+void OpenDataFolder(HWND window) { ShowInExplorer(window, "/root,", DataFolderPath()); }
 
 // The module's own path, read into a buffer larger than Windows' limit, so that a path past it
 // is told as such rather than cut into the name of another file.
@@ -70,11 +67,7 @@ void OpenContainingFolder(HWND window) {
     }
     path.text[kPathTextSize - 1] = L'\0';
     path.fits = length <= kLongestPath;
-    if (path.fits) {
-        StartExplorer("/select,", path.text);
-    } else {
-        TellTooLong(window, path);
-    }
+    ShowInExplorer(window, "/select,", path);
 }
 
 } // namespace

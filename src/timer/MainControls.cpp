@@ -48,6 +48,10 @@ void EnableControl(HWND window, int control, bool enabled) {
     EnableWindow(handle, enabled ? TRUE : FALSE);
 }
 
+bool ControlEnabled(HWND window, int control) {
+    return IsWindowEnabled(MainControl(window, control)) != FALSE;
+}
+
 int32_t ReadInterval(HWND window, char (&text)[kNumberBufferSize]) {
     text[0] = '\0';
     GetWindowTextA(MainControl(window, IDC_INTERVAL), text, kNumberBufferSize);
@@ -92,7 +96,7 @@ void RestartCounter(HWND window) {
 void RefreshTray(HWND window) {
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
-    const bool smokeAllowed = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
+    const bool smokeAllowed = ControlEnabled(window, IDC_SMOKE);
     char tip[sizeof g_shell.trayTip];
     FormatTrayTip(smokeAllowed, g_timer.minutesElapsed, interval, tip, sizeof tip);
     ShowTrayState(smokeAllowed, tip);
@@ -113,7 +117,7 @@ bool ApplyDueTest(HWND window) {
     if (!IntervalHasPassed(interval, g_timer.minutesElapsed)) {
         return false;
     }
-    const bool waitEnds = !IsWindowEnabled(MainControl(window, IDC_SMOKE));
+    const bool waitEnds = !ControlEnabled(window, IDC_SMOKE);
     ResetControls(window);
 
     // The box follows the counter; keep a caret that sat after the last digit after it.

@@ -8,9 +8,10 @@
 #include "common/Product.h"
 
 // A control of the main window, as GetDlgItem finds it; the four that every minute uses are
-// looked up once per window.
+// looked up once per window. Enabling or disabling it, and whether it is enabled.
 HWND MainControl(HWND window, int control);
 void EnableControl(HWND window, int control, bool enabled);
+bool ControlEnabled(HWND window, int control);
 
 // The interval has no variable: it is whatever the box holds, read afresh each time, into
 // `text` as well as its value.

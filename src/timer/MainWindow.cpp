@@ -111,19 +111,20 @@ void OnPress(HWND window, EntryKind kind) {
 
     char text[kNumberBufferSize];
     const int32_t interval = ReadInterval(window, text);
-    // Controls are disabled before Cheat is enabled: the focus of a disabled control moves on
-    // to the next enabled one, never to the button that the same press enables (a second
-    // Space would record a Cheat).
-    if (kind == EntryKind::Smoke) {
-        WriteInterval(window, IntervalAfterSmoke(interval, g_timer.minutesElapsed, g_history.intervalCeiling));
-        EnableControl(window, IDC_SMOKE, false);
-        EnableControl(window, IDC_INTERVAL, false);
+    const bool smoke = kind == EntryKind::Smoke;
+    const uint32_t counter = g_timer.minutesElapsed;
+    const int32_t ceiling = g_history.intervalCeiling;
+    WriteInterval(window,
+                  smoke ? IntervalAfterSmoke(interval, counter, ceiling) : IntervalAfterCheat(interval, counter, ceiling));
+    // The button pressed and the interval box go off, and after Smoke! Cheat is offered (Smoke!
+    // is always disabled while Cheat is enabled, so a Cheat leaves it alone). Controls are
+    // disabled before Cheat is enabled: the focus of a disabled control moves on to the next
+    // enabled one, never to the button that the same press enables (a second Space would record
+    // a Cheat).
+    EnableControl(window, smoke ? IDC_SMOKE : IDC_CHEAT, false);
+    EnableControl(window, IDC_INTERVAL, false);
+    if (smoke) {
         EnableControl(window, IDC_CHEAT, true);
-    } else {
-        // Smoke! is always disabled while Cheat is enabled, so it is left alone.
-        WriteInterval(window, IntervalAfterCheat(interval, g_timer.minutesElapsed, g_history.intervalCeiling));
-        EnableControl(window, IDC_CHEAT, false);
-        EnableControl(window, IDC_INTERVAL, false);
     }
 
     RestartCounter(window);
@@ -137,7 +138,7 @@ void OnPress(HWND window, EntryKind kind) {
 // The icon's Smoke! and Cheat do what the buttons do, and only while the buttons could be
 // pressed: a menu opened before a tick changed the state may still offer one.
 void OnMenuPress(HWND window, int button, EntryKind kind) {
-    if (IsWindowEnabled(MainControl(window, button))) {
+    if (ControlEnabled(window, button)) {
         OnPress(window, kind);
     }
 }
@@ -146,8 +147,7 @@ void OnMenuPress(HWND window, int button, EntryKind kind) {
 // and the undo item named after the press it takes back.
 void PrepareMenu(HWND window, HMENU menu) {
     const auto followButton = [&](UINT item, int button) {
-        const bool enabled = IsWindowEnabled(MainControl(window, button)) != FALSE;
-        EnableMenuItem(menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, item, MF_BYCOMMAND | (ControlEnabled(window, button) ? MF_ENABLED : MF_GRAYED));
     };
     followButton(ID_TRAY_SMOKE, IDC_SMOKE);
     followButton(ID_TRAY_CHEAT, IDC_CHEAT);

@@ -50,9 +50,9 @@ void TellRefused(HWND window, TakeBackResult result) {
 PressUndo::Controls ReadControls(HWND window) {
     PressUndo::Controls controls;
     ReadInterval(window, controls.interval);
-    controls.smokeOn = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
-    controls.cheatOn = IsWindowEnabled(MainControl(window, IDC_CHEAT)) != FALSE;
-    controls.intervalOn = IsWindowEnabled(MainControl(window, IDC_INTERVAL)) != FALSE;
+    controls.smokeOn = ControlEnabled(window, IDC_SMOKE);
+    controls.cheatOn = ControlEnabled(window, IDC_CHEAT);
+    controls.intervalOn = ControlEnabled(window, IDC_INTERVAL);
     return controls;
 }
 
@@ -147,15 +147,14 @@ void UndoLastPress(HWND window) {
 
     // The counter counts on from before the press, as if it had never been set back to 0.
     const uint64_t now = UptimeMilliseconds();
-    g_timer.minutesElapsed = CounterAfterUndo(undo.counterBefore, undo.pressMs, now, g_history.intervalCeiling);
-    // The timer was restarted at the press, so its ticks fall on whole minutes after it.
-    const uint32_t intoMinute = now > undo.pressMs ? SplitIntoMinutes(now - undo.pressMs).restMs : 0;
-    StartCountingFrom(&g_timer.counterClock, now, g_timer.minutesElapsed, intoMinute);
+    const UndoneCounter undone = CounterAfterUndo(undo.counterBefore, undo.pressMs, now, g_history.intervalCeiling);
+    g_timer.minutesElapsed = undone.counter;
+    StartCountingFrom(&g_timer.counterClock, now, undone.counter, undone.intoMinuteMs);
     UpdateStatusLine(window);
     RestoreControls(window, undo);
     // Minutes that passed since the press may have ended the wait, as a tick would have found.
     const bool waitEnds = ApplyDueTest(window);
-    const bool over = IsWindowEnabled(MainControl(window, IDC_SMOKE)) != FALSE;
+    const bool over = ControlEnabled(window, IDC_SMOKE);
 
     // The balloon is as it would be had the press never happened, and none is shown twice: a
     // wait that is not over owes none; one over before the press gets back the balloon that

@@ -2,6 +2,8 @@
 // an undo gives back.
 #include "timer/UndoRules.h"
 
+#include "timer/CounterClock.h"
+
 namespace {
 
 uint64_t Since(uint64_t pressMs, uint64_t nowMs) { return nowMs > pressMs ? nowMs - pressMs : 0; }
@@ -25,8 +27,9 @@ const char* UndoItemText(bool offered, EntryKind kind) {
     return "&Undo";
 }
 
-uint32_t CounterAfterUndo(uint32_t counterBefore, uint64_t pressMs, uint64_t nowMs, int32_t intervalCeiling) {
-    const uint64_t counter = counterBefore + Since(pressMs, nowMs) / 60000;
+UndoneCounter CounterAfterUndo(uint32_t counterBefore, uint64_t pressMs, uint64_t nowMs, int32_t intervalCeiling) {
+    const MinutesAndRest since = SplitIntoMinutes(Since(pressMs, nowMs));
+    const uint64_t counter = counterBefore + since.minutes;
     const uint64_t ceiling = static_cast<uint64_t>(intervalCeiling > 0 ? intervalCeiling : 0);
-    return static_cast<uint32_t>(counter < ceiling ? counter : ceiling);
+    return {static_cast<uint32_t>(counter < ceiling ? counter : ceiling), since.restMs};
 }

@@ -18,5 +18,11 @@ bool UndoStillOffered(uint64_t pressMs, uint64_t nowMs);
 const char* UndoItemText(bool offered, EntryKind kind);
 
 // The counter after an undo: the counter before the press, plus the whole minutes that the
-// clock counted since the press, at most the ceiling.
-uint32_t CounterAfterUndo(uint32_t counterBefore, uint64_t pressMs, uint64_t nowMs, int32_t intervalCeiling);
+// clock counted since the press, at most the ceiling; and the clock's time into the counter's
+// present minute (the timer was restarted at the press, so its ticks fall on whole minutes
+// after it).
+struct UndoneCounter {
+    uint32_t counter;
+    uint32_t intoMinuteMs;
+};
+UndoneCounter CounterAfterUndo(uint32_t counterBefore, uint64_t pressMs, uint64_t nowMs, int32_t intervalCeiling);

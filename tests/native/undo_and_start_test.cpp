@@ -93,10 +93,19 @@ TEST(Undo, IsOfferedForTenMinutesAfterThePress) {
 
 TEST(Undo, GivesBackTheCounterBeforeThePressPlusTheMinutesSince) {
     const uint64_t press = 100 * kMinute + 30000;
-    EXPECT_EQ(CounterAfterUndo(75, press, press + 59999, kCeiling), 75u);
-    EXPECT_EQ(CounterAfterUndo(75, press, press + 4 * kMinute, kCeiling), 79u);
-    EXPECT_EQ(CounterAfterUndo(75, press, press - kMinute, kCeiling), 75u) << "a clock before the press";
-    EXPECT_EQ(CounterAfterUndo(kCeiling - 1, press, press + 5 * kMinute, kCeiling), static_cast<uint32_t>(kCeiling));
+    struct Case { uint32_t before; uint64_t now; uint32_t counter; uint32_t intoMinuteMs; const char* name; };
+    const Case cases[] = {
+        {75, press + 59999, 75, 59999, "within the first minute"},
+        {75, press + 4 * kMinute, 79, 0, "on a whole minute"},
+        {75, press + 4 * kMinute + 1234, 79, 1234, "into a minute"},
+        {75, press - kMinute, 75, 0, "a clock before the press"},
+        {kCeiling - 1, press + 5 * kMinute + 10, static_cast<uint32_t>(kCeiling), 10, "at the ceiling"},
+    };
+    for (const Case& c : cases) {
+        const UndoneCounter undone = CounterAfterUndo(c.before, press, c.now, kCeiling);
+        EXPECT_EQ(undone.counter, c.counter) << c.name;
+        EXPECT_EQ(undone.intoMinuteMs, c.intoMinuteMs) << c.name;
+    }
 }
 
 TEST(WhenText, DayMonthAndTimeWithTheYearOnlyForAnotherYear) {
