@@ -61,14 +61,15 @@ const char* GapChartTitle(const HistoryRecords& records, const GapSeries& series
     return GapTitle(MakeGapGeometry(PixelBox{}, records, series).scaleTop);
 }
 
-void SummariseGapChart(const HistoryRecords& records, const GapSeries& series, ChartPeriod period, int32_t today,
-                       char* text, size_t size) {
+const char* SummariseGapChart(const HistoryRecords& records, const GapSeries& series, ChartPeriod period,
+                              int32_t today, char* text, size_t size) {
     const int32_t scaleTop = MakeGapGeometry(PixelBox{}, records, series).scaleTop;
+    const char* title = GapTitle(scaleTop);
     TextOut out(text, size);
-    out.Print("%s, over %s: ", GapTitle(scaleTop), PeriodWords(period));
+    out.Print("%s, over %s: ", title, PeriodWords(period));
     if (const char* nothing = GapChartNothingText(records, series, period)) {
         out.Print("%s", nothing);
-        return;
+        return title;
     }
     Points points;
     if (series.Mode() == GapChartMode::kRecords) {
@@ -132,6 +133,7 @@ void SummariseGapChart(const HistoryRecords& records, const GapSeries& series, C
                   series.Mode() == GapChartMode::kRecords ? "a day" : "the scale");
     }
     out.Print(".");
+    return title;
 }
 
 void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text, size_t size) {

@@ -16,7 +16,7 @@ constexpr char kDayChartTitle[] = "Cigarettes per day [last 30 days]";
 // One line: the chart's title, then what it shows, into a buffer of `size` bytes (always
 // terminated; what does not fit is dropped). The gap chart's is of `series`, its records one
 // by one or its days or weeks, over `period` up to `today` (a LocalDay); the day chart's of
-// the 30 days up to `today`.
-void SummariseGapChart(const HistoryRecords& records, const GapSeries& series, ChartPeriod period, int32_t today,
-                       char* text, size_t size);
+// the 30 days up to `today`. The gap chart's returns its title, as GapChartTitle gives it.
+const char* SummariseGapChart(const HistoryRecords& records, const GapSeries& series, ChartPeriod period,
+                              int32_t today, char* text, size_t size);
 void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text, size_t size);

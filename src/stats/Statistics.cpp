@@ -77,11 +77,14 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
             figures.longestGap = record.minutes;
         }
         if (HasTime(record.time)) {
-            const int32_t day = CountingDay(record.time, today);
-            if (!figures.hasDates || day < firstDated) {
-                firstDated = day;
-            }
+            const int32_t day = CountingDay(record.time, today); // never after today
+            firstDated = day < firstDated ? day : firstDated;
             figures.hasDates = true;
+            if (day > today - kWeekDays) {
+                ++figures.thisWeek;
+            } else if (day > today - 2 * kWeekDays) {
+                ++figures.lastWeek;
+            }
             if (record.kind == EntryKind::Smoke && day < today && day >= today - kPaceDays) {
                 ++figures.paceSmokes;
             }
@@ -89,12 +92,6 @@ HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {
     }
     figures.longGaps = static_cast<size_t>(longGaps.Count());
     figures.longGapAverage = longGaps.Mean();
-    uint32_t days[2 * kWeekDays];
-    CountPerDay(records, today, days, 2 * kWeekDays);
-    for (int i = 0; i < kWeekDays; ++i) {
-        figures.lastWeek += days[i];
-        figures.thisWeek += days[kWeekDays + i];
-    }
     if (figures.hasDates) {
         figures.thisWeekDays = SpannedDays(today - kWeekDays + 1, today, firstDated);
         figures.lastWeekDays = SpannedDays(today - 2 * kWeekDays + 1, today - kWeekDays, firstDated);

@@ -63,9 +63,9 @@ void DescribeCharts(HWND window) {
     const StatisticsView& view = g_statistics.statistics;
     const HistoryRecords& records = g_history.history;
     const GapSeries series(records, view.period, view.today, view.gapColumns);
-    SetTextIfNew(window, IDC_GAP_TITLE, GapChartTitle(records, series));
     char summary[512];
-    SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
+    const char* title = SummariseGapChart(records, series, view.period, view.today, summary, sizeof summary);
+    SetTextIfNew(window, IDC_GAP_TITLE, title);
     SetTextIfNew(window, IDC_GAP_CHART, summary);
     SummariseDayChart(records, view.today, summary, sizeof summary);
     SetTextIfNew(window, IDC_DAY_CHART, summary);
@@ -196,9 +196,10 @@ void FollowSize(HWND window, int width, int height) {
 // the window keeps its look on a monitor of another scale.
 void ScaleLayout(int dpi) {
     StatisticsView& view = g_statistics.statistics;
-    auto scale = [&](RECT& r) {
-        r = RECT{MulDiv(r.left, dpi, view.dpi), MulDiv(r.top, dpi, view.dpi), MulDiv(r.right, dpi, view.dpi),
-                 MulDiv(r.bottom, dpi, view.dpi)};
+    const int from = view.dpi;
+    auto scale = [dpi, from](RECT& r) {
+        r = RECT{MulDiv(r.left, dpi, from), MulDiv(r.top, dpi, from), MulDiv(r.right, dpi, from),
+                 MulDiv(r.bottom, dpi, from)};
     };
     scale(view.client);
     for (RECT& control : view.controls) {

@@ -69,12 +69,12 @@ bool SameDayGap(const HistoryRecords& records, size_t index, int32_t today, int3
 
 const char* PeriodName(ChartPeriod period) {
     static const char* const kNames[kChartPeriods] = {"Last 30 days", "Last 90 days", "Last year", "All"};
-    return kNames[period >= 0 && period < kChartPeriods ? period : kAllHistory];
+    return kNames[period];
 }
 
 int32_t PeriodFirstDay(ChartPeriod period, int32_t today) {
     static const int32_t kDays[kChartPeriods] = {30, 90, 365, 0};
-    const int32_t days = period >= 0 && period < kChartPeriods ? kDays[period] : 0;
+    const int32_t days = kDays[period];
     return days == 0 || today < INT32_MIN + days ? INT32_MIN : today - days + 1;
 }
 
@@ -130,7 +130,7 @@ void GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t
     const int32_t start = bucketDays == 1 ? from : WeekStart(from);
     const size_t count = static_cast<size_t>((today - start) / bucketDays + 1);
     // The bucket of the gap that ends with record i, when that is a same-day gap of the period.
-    auto bucketOf = [&](size_t i, size_t* bucket) {
+    auto bucketOf = [&records, today, from, start, bucketDays](size_t i, size_t* bucket) {
         int32_t day;
         if (!SameDayGap(records, i, today, &day) || day < from) {
             return false;

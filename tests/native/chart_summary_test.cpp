@@ -31,7 +31,8 @@ void AddDay(HistoryRecords& records, int32_t day, const std::vector<int32_t>& ga
 std::string GapSummary(const HistoryRecords& records, ChartPeriod period = kAllHistory, int columns = 600) {
     const GapSeries series(records, period, kToday, columns);
     char text[512];
-    SummariseGapChart(records, series, period, kToday, text, sizeof text);
+    EXPECT_STREQ(SummariseGapChart(records, series, period, kToday, text, sizeof text), GapChartTitle(records, series))
+        << "the title that the window's heading shows";
     return text;
 }
 
