@@ -261,9 +261,9 @@ void AppendRecord(ByteBuffer* out, const HistoryRecord& record) {
     char text[64];
     const char kind = EntryKindName(record.kind)[0];
     const long minutes = static_cast<long>(record.minutes);
-    const int length = FormatRecordTime(record.time, time)
-                           ? std::snprintf(text, sizeof text, "%ld %s\r\n%c\r\n", minutes, time, kind)
-                           : std::snprintf(text, sizeof text, "%ld\r\n%c\r\n", minutes, kind);
+    // A record without a time gets no space after its minutes (its time's text is then empty).
+    const bool timed = FormatRecordTime(record.time, time);
+    const int length = std::snprintf(text, sizeof text, "%ld%s%s\r\n%c\r\n", minutes, timed ? " " : "", time, kind);
     out->Append(text, static_cast<size_t>(length));
 }
 

@@ -74,12 +74,10 @@ private:
     void ReadPiece(char (&line)[kLinePieceLength + 1]);
 
     ByteSource source_;
-    char buffer_[16384];
     int position_ = 0;
     int filled_ = 0;
     uint64_t base_ = 0; // bytes of the source before the buffer's first
     uint64_t recordsEnd_ = 0;
-    char tail_[kLongestTail];
     int tailLength_ = 0;
     bool tailFits_ = true;
     int lastByte_ = -1;
@@ -87,6 +85,9 @@ private:
     bool reachedEnd_ = false;  // a read wanted a character past the last byte
     bool failed_ = false;
     RecordStatus stopped_ = RecordStatus::Record; // Record while reading goes on
+    // The buffers last: the reader's state then sits at its start, where short offsets reach it.
+    char tail_[kLongestTail];
+    char buffer_[16384];
 };
 
 // Removes spaces, tabs and line feeds from the end and then from the start of the text, in place.

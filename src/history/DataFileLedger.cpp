@@ -23,7 +23,7 @@ const KnownFile* Find(const DataFileLedger& ledger, const FileIdentity& identity
 
 bool EndAsLastLeft(const DataFileMark& mark, const FoundFile& found) {
     return mark.set && mark.size == found.size && mark.writeTime != 0 && mark.writeTime == found.writeTime &&
-           found.last != nullptr && std::memcmp(mark.last, found.last, mark.lastLength) == 0;
+           found.last != nullptr && std::memcmp(mark.last, found.last, sizeof mark.last) == 0;
 }
 
 AppendDecision DecideAppend(const DataFileLedger& ledger, const FoundFile& found, size_t waiting) {

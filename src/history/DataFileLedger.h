@@ -26,7 +26,6 @@ struct DataFileMark {
     uint64_t size;
     uint64_t writeTime;    // as the append set it; 0 when it could not
     unsigned char last[4]; // every record ends in at least four bytes of its own
-    unsigned long lastLength;
 };
 
 // A file that this run found at the path, and how many of the history's leading records it
@@ -55,7 +54,7 @@ struct FoundFile {
     FileIdentity identity;
     uint64_t size;
     uint64_t writeTime;    // 0 when the file system gave none
-    const unsigned char* last; // the mark's lastLength bytes before `size`; null when not read
+    const unsigned char* last; // the last bytes before `size`, as many as a mark keeps; null when not read
 };
 
 struct AppendDecision {

@@ -19,23 +19,26 @@
 
 namespace {
 
-constexpr char kUnknownModified[] = "Last (Read) Data Modified Time: UNKNOWN";
-
 // The texts are UTF-8, so that a path in them shows whatever the code page.
 void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
 
-// One question at a time; `noEndsTheSave` when a No gives up the save at the program's end.
-bool Ask(HWND window, const char* text, bool noEndsTheSave) {
-    return AskSaveQuestion(window, text, MB_ICONWARNING | MB_YESNO, noEndsTheSave) == IDYES;
-}
-
 // A path longer than Windows allows fails as Windows fails it.
-HANDLE OpenForReading(const DataPath& path, DWORD flags) {
+HANDLE OpenPath(const DataPath& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
     if (!path.fits) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return INVALID_HANDLE_VALUE;
     }
-    return CreateFileW(path.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+    return CreateFileW(path.text, access, share, nullptr, disposition, flags, nullptr);
+}
+
+HANDLE OpenForReading(const DataPath& path, DWORD flags) {
+    return OpenPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, flags);
+}
+
+// Opens a file of the program's to add to it or cut it back: others may read it meanwhile, but
+// not write.
+HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
+    return OpenPath(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, disposition, FILE_ATTRIBUTE_NORMAL);
 }
 
 int ReadFromFile(void* context, char* buffer, int capacity) {
@@ -63,39 +66,35 @@ void HandleCorruption(HWND window, RecordStatus status) {
     const DataPath file = DataFilePath();
     const DataPath backup = BackupFilePath();
     const DataPath part = ComposePartPath(backup);
-    const bool copied = file.fits && part.fits && PutInPlace(part, backup, CopyFileW(file.text, part.text, FALSE) != FALSE);
+    // The part's path is the longest of the three: when it fits, so do the others.
+    const bool copied = part.fits && PutInPlace(part, backup, CopyFileW(file.text, part.text, FALSE) != FALSE);
     const char* corrupted = status == RecordStatus::DataError ? "ERROR - history data corrupted [data]."
                                                               : "ERROR - history data corrupted [structure].";
     if (copied) {
         Warn(window, corrupted);
     } else {
         // The user is told that no copy shows what the load found, and why when the path is the reason.
-        DataPath named = backup;
-        named.fits = backup.fits && part.fits;
         char text[sizeof(Utf8Path) + 160];
-        std::snprintf(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(named.text).text,
-                      TooLongNote(named));
+        std::snprintf(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(backup.text).text,
+                      TooLongNote(part));
         Warn(window, text);
     }
     ClearHistoryList(window);
 }
 
-void ShowModifiedTime(HWND window) {
+// `written`: the loaded file's last write time, or null when the file system would not tell it.
+void ShowModifiedTime(HWND window, const FILETIME* written) {
     char text[96];
-    std::strcpy(text, kUnknownModified);
-    HANDLE file = OpenForReading(DataFilePath(), 0);
-    if (file != INVALID_HANDLE_VALUE) {
-        FILETIME written;
-        SYSTEMTIME utc;
-        SYSTEMTIME local;
-        if (GetFileTime(file, nullptr, nullptr, &written) && FileTimeToSystemTime(&written, &utc) &&
-            SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-            wsprintfA(text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear, local.wMonth,
-                      local.wDay, local.wHour, local.wMinute);
-        }
-        CloseHandle(file);
+    const char* shown = "Last (Read) Data Modified Time: UNKNOWN";
+    SYSTEMTIME utc;
+    SYSTEMTIME local;
+    if (written != nullptr && FileTimeToSystemTime(written, &utc) &&
+        SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+        wsprintfA(text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear, local.wMonth,
+                  local.wDay, local.wHour, local.wMinute);
+        shown = text;
     }
-    SetWindowTextA(GetDlgItem(window, IDC_FILE_MODIFIED), text);
+    SetDlgItemTextA(window, IDC_FILE_MODIFIED, shown);
 }
 
 void CreateDataFolder() {
@@ -153,6 +152,14 @@ bool SeekTo(HANDLE file, uint64_t offset) {
 
 bool CutTo(HANDLE file, uint64_t length) { return SeekTo(file, length) && SetEndOfFile(file); }
 
+// The file's length in bytes; 0 when it cannot be told, which the result then says.
+bool SizeOf(HANDLE file, uint64_t* size) {
+    LARGE_INTEGER length = {};
+    const bool sized = GetFileSizeEx(file, &length) != FALSE;
+    *size = static_cast<uint64_t>(length.QuadPart);
+    return sized;
+}
+
 uint64_t WriteTimeOf(HANDLE file) {
     FILETIME written = {};
     if (!GetFileTime(file, nullptr, nullptr, &written)) {
@@ -184,10 +191,12 @@ FileIdentity IdentityOf(HANDLE file) {
     return {true, info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 
+// A file that is not there at all, as opposed to one that is there but cannot be opened.
+bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
 // Whether nothing is at the path any more, as the file system says when asked afresh.
 bool SurelyGone(const DataPath& path) {
-    return GetFileAttributesW(path.text) == INVALID_FILE_ATTRIBUTES && (GetLastError() == ERROR_FILE_NOT_FOUND ||
-                                                                       GetLastError() == ERROR_PATH_NOT_FOUND);
+    return GetFileAttributesW(path.text) == INVALID_FILE_ATTRIBUTES && IsGone(GetLastError());
 }
 
 // Whether the file holds exactly these bytes from `offset` on, read in pieces.
@@ -212,19 +221,17 @@ bool HoldsAt(HANDLE file, uint64_t offset, const char* bytes, size_t size) {
 bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
     const DataPath cuts = CutsFilePath();
     char bytes[2 + 96 + kLongestTail + 2];
-    if (!cuts.fits || to - from > kLongestTail) {
+    if (to - from > kLongestTail) {
         return false;
     }
-    HANDLE out = CreateFileW(cuts.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE out = OpenForAppend(cuts, OPEN_ALWAYS);
     if (out == INVALID_HANDLE_VALUE) {
         return false;
     }
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    LARGE_INTEGER size = {};
+    uint64_t end = 0;
     unsigned char lastByte = '\n';
-    bool ok = GetFileSizeEx(out, &size) && (size.QuadPart == 0 || ReadAllAt(out, size.QuadPart - 1, &lastByte, 1));
-    const uint64_t end = static_cast<uint64_t>(size.QuadPart);
+    bool ok = SizeOf(out, &end) && (end == 0 || ReadAllAt(out, end - 1, &lastByte, 1));
     char time[kRecordTimeLength + 1] = "";
     FormatRecordTime(CurrentRecordTime(), time);
     int length = std::snprintf(bytes, 2 + 96, "%s--- cut from the end of Quellar.dta %s\r\n", LineEndBefore(lastByte), time);
@@ -243,19 +250,6 @@ bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
         DeleteFileW(cuts.text); // made only for this cut
     }
     return ok;
-}
-
-// A file that is not there at all, as opposed to one that is there but cannot be opened.
-bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
-// Opens the data file to append to it: others may read it meanwhile, but not write.
-HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
-    if (!path.fits) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return INVALID_HANDLE_VALUE;
-    }
-    return CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // CutsFailed: the cuts file could not take the bytes that the append had to cut away.
@@ -288,12 +282,11 @@ bool ArrivedDespiteFailedClose(const DataPath& path, uint64_t begin, const char*
     }
     const size_t lineEndLength = std::strlen(lineEnd);
     const uint64_t length = lineEndLength + records.Size();
-    LARGE_INTEGER size = {};
+    uint64_t size = 0;
     bool arrived = false;
-    if (GetFileSizeEx(file, &size) && static_cast<uint64_t>(size.QuadPart) >= begin &&
-        static_cast<uint64_t>(size.QuadPart) - begin <= length) {
+    if (SizeOf(file, &size) && size >= begin && size - begin <= length) {
         // The bytes there from `begin` on, compared with the first as many of this append's.
-        const uint64_t there = static_cast<uint64_t>(size.QuadPart) - begin;
+        const uint64_t there = size - begin;
         const size_t inLineEnd = there < lineEndLength ? static_cast<size_t>(there) : lineEndLength;
         const bool ours = HoldsAt(file, begin, lineEnd, inLineEnd) &&
                           HoldsAt(file, begin + lineEndLength, records.Data(), static_cast<size_t>(there - inLineEnd));
@@ -309,7 +302,21 @@ bool ArrivedDespiteFailedClose(const DataPath& path, uint64_t begin, const char*
 // mark or they cannot be read.
 bool ReadMarkedEnd(HANDLE file, uint64_t size, unsigned char* last) {
     const DataFileMark& mark = g_history.dataFiles.mark;
-    return mark.set && size >= mark.lastLength && ReadAllAt(file, size - mark.lastLength, last, mark.lastLength);
+    return mark.set && size >= sizeof mark.last && ReadAllAt(file, size - sizeof mark.last, last, sizeof mark.last);
+}
+
+// What an append finds in the data file open at the path (`created`: it made the file just now),
+// for DecideAppend; `last` takes the bytes that the mark compares. Asking for the identity costs
+// more than the rest of a press's append under some systems: a file that ends as this run's
+// last append left it needs no asking. False when the file's size could not be read.
+bool Examine(HANDLE file, bool created, unsigned char* last, FoundFile* found) {
+    const DataFileMark& mark = g_history.dataFiles.mark;
+    uint64_t length = 0;
+    const bool sized = SizeOf(file, &length);
+    *found = {created, FileIdentity{}, length, WriteTimeOf(file),
+              sized && ReadMarkedEnd(file, length, last) ? last : nullptr};
+    found->identity = !created && EndAsLastLeft(mark, *found) ? mark.identity : IdentityOf(file);
+    return sized;
 }
 
 // After a failed write into a file that this append created: it goes, and until the file system
@@ -318,6 +325,16 @@ bool ReadMarkedEnd(HANDLE file, uint64_t size, unsigned char* last) {
 void GiveUpCreatedFile(const DataPath& path, const FileIdentity& identity) {
     DeleteFileW(path.text);
     NoteUnfilledFile(&g_history.dataFiles, identity, SurelyGone(path));
+}
+
+// An append that went in whole: the file holds the history's first `count` records and every
+// record held or refused before them; `mark` is its end, or none.
+AppendResult Saved(const FileIdentity& identity, size_t count, const DataFileMark& mark) {
+    NoteAppended(&g_history.dataFiles, identity, count, mark);
+    g_history.savedRowCount = count;
+    g_history.heldRecords = ByteBuffer();
+    g_history.refusedRecords = ByteBuffer();
+    return AppendResult::Done;
 }
 
 // Appends the records that the file at the path has not got, in one step, holding the file
@@ -346,16 +363,10 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     if (file == INVALID_HANDLE_VALUE) {
         return AppendResult::OpenFailed;
     }
-    LARGE_INTEGER size = {};
-    bool ok = GetFileSizeEx(file, &size) != FALSE;
-    const uint64_t length = static_cast<uint64_t>(size.QuadPart);
     unsigned char last[sizeof g_history.dataFiles.mark.last];
-    FoundFile found = {created, FileIdentity{}, length, WriteTimeOf(file),
-                       ok && ReadMarkedEnd(file, length, last) ? last : nullptr};
-    // Asking for the identity costs more than the rest of a press's append under some systems;
-    // a file that ends as this run's last append left it needs no asking.
-    found.identity = !created && EndAsLastLeft(g_history.dataFiles.mark, found) ? g_history.dataFiles.mark.identity
-                                                                                 : IdentityOf(file);
+    FoundFile found;
+    bool ok = Examine(file, created, last, &found);
+    const uint64_t length = found.size;
     const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
     ByteBuffer records;
     ok = CollectOwedRecords(owed, &records) && ok;
@@ -366,9 +377,7 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         }
         const DataFileMark mark = SameFile(g_history.dataFiles.mark.identity, found.identity) ? g_history.dataFiles.mark
                                                                                               : DataFileMark{};
-        NoteAppended(&g_history.dataFiles, found.identity, count, mark);
-        g_history.savedRowCount = count;
-        return AppendResult::Done;
+        return Saved(found.identity, count, mark);
     }
 
     AppendPlan plan = {true, length, length, "", false, {}};
@@ -392,10 +401,10 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         }
     }
     const uint64_t end = plan.writeAt + lineEndLength + records.Size();
-    DataFileMark mark = {};
+    // The end that the append leaves, once its bytes are in: every record ends in at least four
+    // bytes of its own.
+    DataFileMark mark = {ok, found.identity, end, ok ? StampWriteTime(file) : 0, {}};
     if (ok) {
-        // Every record ends in at least four bytes of its own.
-        mark = {true, found.identity, end, StampWriteTime(file), {}, sizeof mark.last};
         std::memcpy(mark.last, records.Data() + records.Size() - sizeof mark.last, sizeof mark.last);
     }
     if (!CloseHandle(file) && ok) {
@@ -418,13 +427,13 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     }
     // A line end that completed the file's last record belongs to that record, not to this
     // append: what an undo may take back are the records alone.
-    g_history.lastAppend = plan.completes ? AppendedSpan{true, found.identity, plan.writeAt + lineEndLength, end, ""}
-                                          : AppendedSpan{true, found.identity, plan.writeAt, end, plan.lineEnd};
-    NoteAppended(&g_history.dataFiles, found.identity, count, mark);
-    g_history.savedRowCount = count;
-    g_history.heldRecords = ByteBuffer();
-    g_history.refusedRecords = ByteBuffer();
-    return AppendResult::Done;
+    AppendedSpan span = {true, found.identity, plan.writeAt, end, plan.lineEnd};
+    if (plan.completes) {
+        span.begin += lineEndLength;
+        span.lineEnd = "";
+    }
+    g_history.lastAppend = span;
+    return Saved(found.identity, count, mark);
 }
 
 // The parts that a copy which a kill stopped half-way leaves behind (a cuts file was once copied
@@ -491,6 +500,8 @@ void LoadHistory(HWND window) {
         any = true;
     }
     const FileIdentity identity = IdentityOf(file);
+    FILETIME written;
+    const bool timed = GetFileTime(file, nullptr, nullptr, &written) != FALSE;
     CloseHandle(file);
     if (status != RecordStatus::End) {
         HandleCorruption(window, status); // a failing read ends the load as a broken line does
@@ -506,14 +517,21 @@ void LoadHistory(HWND window) {
     if (average.Interval(g_history.intervalCeiling, &interval)) {
         g_history.defaultInterval = interval;
         g_history.startingIntervalSet = true;
-        char text[kNumberBufferSize];
-        std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
-        SetWindowTextA(GetDlgItem(window, IDC_INTERVAL), text);
+        SetDlgItemInt(window, IDC_INTERVAL, static_cast<UINT>(interval), TRUE);
     }
-    ShowModifiedTime(window);
+    ShowModifiedTime(window, timed ? &written : nullptr);
 }
 
 namespace {
+
+// Names the file that a save could not write (and why, when its path is too long), then asks,
+// one question at a time; `noEndsTheSave` when a No gives up the save at the program's end.
+bool AskAboutFailedSave(HWND window, const DataPath& failed, const char* ask, bool noEndsTheSave) {
+    char question[sizeof(Utf8Path) + 240];
+    std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\n%s",
+                  Utf8Of(failed.text).text, TooLongNote(failed), ask);
+    return AskSaveQuestion(window, question, MB_ICONWARNING | MB_YESNO, noEndsTheSave) == IDYES;
+}
 
 // One save of the rows that no save of this run wrote, asking while it fails whether to retry.
 // At the program's end (`final`) No loses those rows, and a later end of the run (the quit
@@ -526,7 +544,6 @@ void Save(HWND window, bool final) {
     // A save that comes while another one asks (a press from the icon's menu) tries quietly.
     const bool mayAsk = !SaveQuestionOpen() && (final ? !g_history.finalSaveDeclined : !g_history.saveFailureShown);
     const unsigned endSaves = g_history.endSaves;
-    char question[sizeof(Utf8Path) + 240];
     for (;;) {
         const AppendResult result = AppendPending(window, path);
         if (result == AppendResult::Done) {
@@ -541,25 +558,22 @@ void Save(HWND window, bool final) {
         // The file named is the one that failed: the data file, or the cuts file.
         const bool cuts = result == AppendResult::CutsFailed;
         const DataPath failed = cuts ? CutsFilePath() : path;
-        const Utf8Path named = Utf8Of(failed.text);
         const unsigned asked = cuts ? 2u : 1u;
         // Explorer cannot show a path that is too long either.
         if (result != AppendResult::WriteFailed && failed.fits && (g_history.exploreAsked & asked) == 0) {
             g_history.exploreAsked |= asked;
-            std::snprintf(question, sizeof question,
-                          "ERROR - could not save history data to '%s'.\n\nExplore to the problem?", named.text);
-            if (Ask(window, question, false)) {
+            if (AskAboutFailedSave(window, failed, "Explore to the problem?", false)) {
                 ExploreTo(failed);
             }
             if (g_history.endSaves != endSaves) {
                 return; // the end of the session came while this asked, and its save took over
             }
         }
-        std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\nRetry?\n\n%s",
-                      named.text, TooLongNote(failed),
-                      final ? "[WARNING: Data may be lost if this problem is not resolved]"
-                            : "[NOTE: Unsaved data is kept, and saved with the next entry or at exit]");
-        const bool retry = Ask(window, question, final);
+        const bool retry = AskAboutFailedSave(
+            window, failed,
+            final ? "Retry?\n\n[WARNING: Data may be lost if this problem is not resolved]"
+                  : "Retry?\n\n[NOTE: Unsaved data is kept, and saved with the next entry or at exit]",
+            final);
         if (g_history.endSaves != endSaves) {
             return;
         }
@@ -623,11 +637,7 @@ bool CollectWaitingRecords(HANDLE file, ByteBuffer* out) {
     FoundFile found = {true, FileIdentity{}, 0, 0, nullptr};
     unsigned char last[sizeof g_history.dataFiles.mark.last];
     if (file != INVALID_HANDLE_VALUE) {
-        LARGE_INTEGER size = {};
-        const bool sized = GetFileSizeEx(file, &size) != FALSE;
-        const uint64_t length = static_cast<uint64_t>(size.QuadPart);
-        found = {false, IdentityOf(file), length, WriteTimeOf(file),
-                 sized && ReadMarkedEnd(file, length, last) ? last : nullptr};
+        Examine(file, false, last, &found);
         SeekTo(file, 0);
     }
     const AppendDecision owed = DecideAppend(g_history.dataFiles, found, g_history.savedRowCount);
@@ -647,13 +657,9 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
     if (!span.set || records.Size() > span.end - span.begin - lineEndLength) {
         return TakeBackResult::Changed; // no append of this run wrote these records last
     }
-    const DataPath path = DataFilePath();
-    if (!path.fits) {
-        return TakeBackResult::Failed;
-    }
-    // Held against other writers from the check to the cut, so that nothing comes in between.
-    HANDLE file = CreateFileW(path.text, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Held against other writers from the check to the cut, so that nothing comes in between; a
+    // path too long to open fails.
+    HANDLE file = OpenForAppend(DataFilePath(), OPEN_EXISTING);
     if (file == INVALID_HANDLE_VALUE) {
         return IsGone(GetLastError()) ? TakeBackResult::Gone : TakeBackResult::Failed;
     }
@@ -661,9 +667,8 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
     // goes too, and the file is again exactly as the append found it.
     const uint64_t recordsAt = span.end - records.Size();
     const bool wholeAppend = recordsAt == span.begin + lineEndLength;
-    LARGE_INTEGER size = {};
-    const bool unchanged = SameFile(IdentityOf(file), span.file) && GetFileSizeEx(file, &size) &&
-                           static_cast<uint64_t>(size.QuadPart) == span.end &&
+    uint64_t size = 0;
+    const bool unchanged = SameFile(IdentityOf(file), span.file) && SizeOf(file, &size) && size == span.end &&
                            HoldsAt(file, recordsAt, records.Data(), records.Size()) &&
                            (!wholeAppend || HoldsAt(file, span.begin, span.lineEnd, lineEndLength));
     if (!unchanged) {

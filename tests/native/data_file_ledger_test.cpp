@@ -18,7 +18,7 @@ const unsigned char kEnd[4] = {'\n', 'S', '\r', '\n'};
 const unsigned char kOtherEnd[4] = {'\n', 'C', '\r', '\n'};
 
 DataFileMark MarkOf(const FileIdentity& file, uint64_t size, uint64_t writeTime) {
-    return {true, file, size, writeTime, {'\n', 'S', '\r', '\n'}, 4};
+    return {true, file, size, writeTime, {'\n', 'S', '\r', '\n'}};
 }
 
 struct Case {
