@@ -17,11 +17,20 @@ namespace {
 
 constexpr size_t kMessageSize = sizeof(Utf8Path) + 1024; // one path, the sentences and a reason
 
-void Warn(HWND window, const char* text) { ShowMessage(window, text, MB_ICONWARNING | MB_OK); }
+// A warning whose text names `path`: `format` takes it (in UTF-8) at its first %s, and then
+// the texts `more` and `last` where it has room for them.
+void Warn(HWND window, const char* format, const PathChar* path, const char* more = "", const char* last = "") {
+    char text[kMessageSize];
+    std::snprintf(text, sizeof text, format, Utf8Of(path).text, more, last);
+    ShowMessage(window, text, MB_ICONWARNING | MB_OK);
+}
 
 // The system's own words for an error ("There is not enough space on the disk."), in UTF-8
 // for a message, without the line end that they come with.
-void DescribeError(DWORD error, char* text, int size) {
+struct Reason {
+    char text[512];
+};
+Reason ReasonFor(DWORD error) {
     wchar_t wide[256];
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, wide,
                                   sizeof wide / sizeof wide[0], nullptr);
@@ -29,27 +38,28 @@ void DescribeError(DWORD error, char* text, int size) {
         --length;
     }
     wide[length] = L'\0';
-    if (length == 0 || WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, nullptr, nullptr) == 0) {
-        std::snprintf(text, static_cast<size_t>(size), "Windows error %lu.", static_cast<unsigned long>(error));
+    Reason reason;
+    if (length == 0 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, reason.text, sizeof reason.text, nullptr, nullptr) == 0) {
+        std::snprintf(reason.text, sizeof reason.text, "Windows error %lu.", static_cast<unsigned long>(error));
     }
+    return reason;
 }
 
 // "ERROR - could not export history data to '<path>'." and the reason that the system gave.
 void WarnNotExported(HWND window, const PathChar* path, DWORD error) {
-    char reason[512];
-    DescribeError(error, reason, static_cast<int>(sizeof reason));
-    char text[kMessageSize];
-    std::snprintf(text, sizeof text, "ERROR - could not export history data to '%s'.\n\n%s", Utf8Of(path).text, reason);
-    Warn(window, text);
+    Warn(window, "ERROR - could not export history data to '%s'.\n\n%s", path, ReasonFor(error).text);
 }
 
 void WarnDataFileUnreadable(HWND window, const DataPath& path, DWORD error) {
-    char reason[512];
-    DescribeError(error, reason, static_cast<int>(sizeof reason));
-    char text[kMessageSize];
-    std::snprintf(text, sizeof text, "ERROR - could not export history data: history data file '%s' could not be read.%s%s",
-                  Utf8Of(path.text).text, path.fits ? "\n\n" : TooLongNote(path), path.fits ? reason : "");
-    Warn(window, text);
+    Warn(window, "ERROR - could not export history data: history data file '%s' could not be read.%s%s", path.text,
+         path.fits ? "\n\n" : TooLongNote(path), path.fits ? ReasonFor(error).text : "");
+}
+
+// The folder part of `path`: the path without its last element.
+void FolderOf(const PathChar* path, PathChar (&folder)[kLongestPath + 1]) {
+    lstrcpynW(folder, path, kLongestPath + 1);
+    PathRemoveFileSpecW(folder);
 }
 
 // ---- Quellar's own files ------------------------------------------------------------------
@@ -83,10 +93,8 @@ bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
 bool SameFolder(const PathChar* a, const PathChar* b) {
     PathChar folderA[kLongestPath + 1];
     PathChar folderB[kLongestPath + 1];
-    lstrcpynW(folderA, a, kLongestPath + 1);
-    lstrcpynW(folderB, b, kLongestPath + 1);
-    PathRemoveFileSpecW(folderA);
-    PathRemoveFileSpecW(folderB);
+    FolderOf(a, folderA);
+    FolderOf(b, folderB);
     FileIdentity identityA;
     FileIdentity identityB;
     return IdentityOf(folderA, &identityA) && IdentityOf(folderB, &identityB) && SameIdentity(identityA, identityB);
@@ -112,8 +120,13 @@ bool IsQuellarsOwnFile(const PathChar* target) {
     if (g_history.documentsPath[0] == 0) {
         return false; // no documents folder was ever found: Quellar has no files yet
     }
-    return IsSameFile(target, DataFilePath()) || IsSameFile(target, BackupFilePath()) ||
-           IsSameFile(target, CutsFilePath());
+    const DataPath own[] = {DataFilePath(), BackupFilePath(), CutsFilePath()};
+    for (const DataPath& path : own) {
+        if (IsSameFile(target, path)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -190,8 +203,7 @@ void WriteExport(HWND window, const PathChar* path) {
     const bool collected = CollectWaitingRecords(source.file, &waiting);
 
     PathChar folder[kLongestPath + 1];
-    lstrcpynW(folder, path, kLongestPath + 1);
-    PathRemoveFileSpecW(folder);
+    FolderOf(path, folder);
     PathChar temporary[kLongestPath + 1];
     FileSink sink = {INVALID_HANDLE_VALUE, 0};
     DWORD error = ERROR_NOT_ENOUGH_MEMORY;
@@ -233,12 +245,10 @@ void WriteExport(HWND window, const PathChar* path) {
     }
     DeleteFileW(temporary);
     if (status == CsvStatus::Corrupt) {
-        char text[kMessageSize];
-        std::snprintf(text, sizeof text,
-                      "ERROR - could not export history data: history data file '%s' is corrupted.\n\n"
-                      "Nothing was exported.",
-                      Utf8Of(data.text).text);
-        Warn(window, text);
+        Warn(window,
+             "ERROR - could not export history data: history data file '%s' is corrupted.\n\n"
+             "Nothing was exported.",
+             data.text);
     } else if (status == CsvStatus::ReadFailed) {
         WarnDataFileUnreadable(window, data, source.error);
     } else {
@@ -281,15 +291,12 @@ void ExportHistory(HWND window) {
         if (!IsQuellarsOwnFile(path)) {
             break;
         }
-        char text[kMessageSize];
-        std::snprintf(text, sizeof text,
-                      "ERROR - could not export history data to '%s': Quellar keeps its history in that file.\n\n"
-                      "Choose another name.",
-                      Utf8Of(path).text);
-        Warn(window, text);
+        Warn(window,
+             "ERROR - could not export history data to '%s': Quellar keeps its history in that file.\n\n"
+             "Choose another name.",
+             path);
         // The dialog again, in the folder that was chosen, with the usual name.
-        lstrcpynW(folder, path, kLongestPath + 1);
-        PathRemoveFileSpecW(folder);
+        FolderOf(path, folder);
     }
     WriteExport(window, path);
 }

@@ -2,7 +2,6 @@
 #include "history/HistoryList.h"
 
 #include <cstdio>
-#include <cwctype>
 
 #include "history/DataFileFormat.h"
 #include "history/HistoryState.h"
@@ -31,16 +30,17 @@ int TextWidth(HWND list, const char* text) {
 }
 
 // Room for the widest time that the column can show, in the list's own font: the widest
-// weekday and month, the digits of a day, a year and a time, and the margins.
+// weekday and month name, the digits of a day, a year and a time, and the margins.
 int WhenColumnWidth(HWND list) {
-    static const char* const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Jan", "Feb", "Mar",
-                                         "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int weekday = 0;
+    for (int32_t day = 0; day < 7; ++day) {
+        const int w = TextWidth(list, WeekdayName(day));
+        weekday = w > weekday ? w : weekday;
+    }
     int month = 0;
-    for (int i = 0; i < 19; ++i) {
-        int& widest = i < 7 ? weekday : month;
-        const int w = TextWidth(list, kNames[i]);
-        widest = w > widest ? w : widest;
+    for (int number = 1; number <= 12; ++number) {
+        const int w = TextWidth(list, MonthName(number));
+        month = w > month ? w : month;
     }
     return weekday + month + TextWidth(list, " 00  0000 00:00") + kCellMargins;
 }
@@ -153,44 +153,42 @@ void SelectAndFocus(HWND list, int row) {
     if (selected < 0 || SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(selected), LVIS_SELECTED) == 0) {
         selected = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     }
-    if (selected >= 0 && selected != row) {
-        LVITEMA deselect = {};
-        deselect.stateMask = LVIS_SELECTED;
-        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&deselect));
-    }
     LVITEMA state = {};
+    if (selected >= 0 && selected != row) {
+        state.stateMask = LVIS_SELECTED; // with no state under the mask: deselected
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&state));
+    }
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
     g_history.selectedRow = row;
 }
 
+// Room for the longest cell, a time; a tag or minutes take at most 12 characters.
+constexpr int kCellTextSize = kWhenTextSize;
+
 // The text of one cell: the tag with the row's number (which is its place, counted from 1),
-// the minutes with their m, or the kind's name. Empty for a row or column that is not there.
-void CellText(int row, int subItem, char (&text)[32]) {
-    text[0] = '\0';
+// the minutes with their m, the kind's name, or the time. Empty for a row or column that is
+// not there. A text that is made here is made in `buffer`.
+const char* CellText(int row, int subItem, char (&buffer)[kCellTextSize]) {
     if (row < 0 || static_cast<size_t>(row) >= g_history.history.Count()) {
-        return;
+        return "";
     }
     const HistoryRecord& record = g_history.history[static_cast<size_t>(row)];
     switch (subItem) {
     case 0:
-        std::snprintf(text, sizeof text, record.loaded ? ">%ld" : "#%ld", static_cast<long>(row) + 1);
-        break;
+        std::snprintf(buffer, sizeof buffer, record.loaded ? ">%ld" : "#%ld", static_cast<long>(row) + 1);
+        return buffer;
     case 1:
-        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(record.minutes));
-        break;
+        std::snprintf(buffer, sizeof buffer, "%ldm", static_cast<long>(record.minutes));
+        return buffer;
     case 2:
-        std::snprintf(text, sizeof text, "%s", EntryKindName(record.kind));
-        break;
-    case 3: {
-        char when[kWhenTextSize];
-        FormatWhen(record.time, CurrentLocalYear(), when);
-        std::snprintf(text, sizeof text, "%s", when);
-        break;
-    }
+        return EntryKindName(record.kind);
+    case 3:
+        FormatWhen(record.time, CurrentLocalYear(), buffer);
+        return buffer;
     default:
-        break;
+        return "";
     }
 }
 
@@ -203,12 +201,13 @@ void SetUpHistoryList(HWND window) {
     HWND list = GetDlgItem(window, IDC_HISTORY);
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     const int dpi = WindowDpi(window);
-    // The header is hidden, but a screen reader names each cell by its column.
+    // The header is hidden, but a screen reader names each cell by its column. The columns are
+    // then sized as for a change of DPI.
     InsertColumn(list, 0, "tag", ScaleForDpi(kShortTagsWidth, dpi));
-    InsertColumn(list, 1, "minutes", ScaleForDpi(kColumnWidths[0], dpi));
-    InsertColumn(list, 2, "kind", ScaleForDpi(kColumnWidths[1], dpi));
-    InsertColumn(list, 3, "when", WhenColumnWidth(list));
-    FitTagColumn(list, dpi);
+    InsertColumn(list, 1, "minutes", 0);
+    InsertColumn(list, 2, "kind", 0);
+    InsertColumn(list, 3, "when", 0);
+    FollowHistoryListDpi(window, dpi);
 }
 
 void FollowHistoryListDpi(HWND window, int dpi) {
@@ -309,44 +308,42 @@ bool ShowHistoryCell(const NMHDR* header) {
     if (!(item.mask & LVIF_TEXT) || item.pszText == nullptr || item.cchTextMax <= 0) {
         return true;
     }
-    char text[32];
-    CellText(item.iItem, item.iSubItem, text);
+    char buffer[kCellTextSize];
+    const char* text = CellText(item.iItem, item.iSubItem, buffer);
+    if (header->code == static_cast<UINT>(LVN_GETDISPINFOA)) {
+        lstrcpynA(item.pszText, text, item.cchTextMax);
+        return true;
+    }
+    WCHAR* out = reinterpret_cast<const NMLVDISPINFOW*>(header)->item.pszText;
     const int room = item.cchTextMax - 1;
     int length = 0;
-    if (header->code == static_cast<UINT>(LVN_GETDISPINFOW)) {
-        WCHAR* out = reinterpret_cast<const NMLVDISPINFOW*>(header)->item.pszText;
-        for (; length < room && text[length] != '\0'; ++length) {
-            out[length] = static_cast<unsigned char>(text[length]); // the cells are plain ASCII
-        }
-        out[length] = L'\0';
-    } else {
-        for (; length < room && text[length] != '\0'; ++length) {
-            item.pszText[length] = text[length];
-        }
-        item.pszText[length] = '\0';
+    for (; length < room && text[length] != '\0'; ++length) {
+        out[length] = static_cast<unsigned char>(text[length]); // the cells are plain ASCII
     }
+    out[length] = L'\0';
     return true;
 }
 
 namespace {
 
-// Whether the text `wanted` (of either character set) matches the tag: the whole tag, or its
-// start for a partial search, in any case, as a list compares its own items.
-template <typename Char>
-bool TagMatches(const char* tag, const Char* wanted, bool partial) {
-    size_t i = 0;
-    for (; wanted[i] != 0; ++i) {
-        if (tag[i] == '\0' ||
-            std::towlower(static_cast<wint_t>(static_cast<unsigned char>(tag[i]))) != std::towlower(static_cast<wint_t>(wanted[i]))) {
+// Whether the search text `wanted` matches the tag: the whole tag, or its start for a partial
+// search. The text comes in either character set (`wide`), and is compared unit by unit: a
+// tag holds only "#", ">" and digits, so there is no letter case to fold.
+bool TagMatches(const char* tag, const void* wanted, bool wide, bool partial) {
+    for (size_t i = 0;; ++i) {
+        const unsigned unit = wide ? static_cast<const WCHAR*>(wanted)[i]
+                                   : static_cast<unsigned char>(static_cast<const char*>(wanted)[i]);
+        if (unit == 0) {
+            return partial || tag[i] == '\0';
+        }
+        if (unit != static_cast<unsigned char>(tag[i])) {
             return false;
         }
     }
-    return partial || tag[i] == '\0';
 }
 
 // The first row from `start` on (and, with `wrap`, from the top) whose tag matches, or -1.
-template <typename Char>
-int FindRowByTag(int start, const Char* wanted, bool partial, bool wrap) {
+int FindRowByTag(int start, const void* wanted, bool wide, bool partial, bool wrap) {
     const int count = static_cast<int>(g_history.history.Count());
     if (start < 0 || start >= count) {
         start = 0;
@@ -354,9 +351,8 @@ int FindRowByTag(int start, const Char* wanted, bool partial, bool wrap) {
     const int searched = wrap ? count : count - start;
     for (int n = 0; n < searched; ++n) {
         const int row = (start + n) % count;
-        char tag[32];
-        CellText(row, 0, tag);
-        if (TagMatches(tag, wanted, partial)) {
+        char buffer[kCellTextSize];
+        if (TagMatches(CellText(row, 0, buffer), wanted, wide, partial)) {
             return row;
         }
     }
@@ -378,9 +374,6 @@ bool FindHistoryRow(const NMHDR* header, LRESULT* row) {
     if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || find.psz == nullptr) {
         return true;
     }
-    const bool partial = (find.flags & LVFI_PARTIAL) != 0;
-    const bool wrap = (find.flags & LVFI_WRAP) != 0;
-    *row = wide ? FindRowByTag(request->iStart, reinterpret_cast<const NMLVFINDITEMW*>(header)->lvfi.psz, partial, wrap)
-                : FindRowByTag(request->iStart, find.psz, partial, wrap);
+    *row = FindRowByTag(request->iStart, find.psz, wide, (find.flags & LVFI_PARTIAL) != 0, (find.flags & LVFI_WRAP) != 0);
     return true;
 }

@@ -11,21 +11,21 @@
 #include "res/resource.h"
 
 const LinkRow kLinkRows[kLinkLocationCount] = {
-    {IDC_USER_DESKTOP, false, L"Desktop", false},
-    {IDC_USER_START_MENU, false, L"Start Menu", false},
-    {IDC_USER_PROGRAMS, false, L"Programs", false},
-    {IDC_USER_STARTUP, false, L"Startup", false},
-    {IDC_USER_QUICK_LAUNCH, false, L"AppData", true},
-    {IDC_MACHINE_DESKTOP, true, L"Desktop", false},
-    {IDC_MACHINE_START_MENU, true, L"Start Menu", false},
-    {IDC_MACHINE_PROGRAMS, true, L"Programs", false},
-    {IDC_MACHINE_STARTUP, true, L"Startup", false},
-    {IDC_MACHINE_QUICK_LAUNCH, true, L"AppData", true},
-    {IDC_COMMON_DESKTOP, true, L"Common Desktop", false},
-    {IDC_COMMON_START_MENU, true, L"Common Start Menu", false},
-    {IDC_COMMON_PROGRAMS, true, L"Common Programs", false},
-    {IDC_COMMON_STARTUP, true, L"Common Startup", false},
-    {IDC_COMMON_QUICK_LAUNCH, true, L"Common AppData", true},
+    {L"Desktop", IDC_USER_DESKTOP, false, false},
+    {L"Start Menu", IDC_USER_START_MENU, false, false},
+    {L"Programs", IDC_USER_PROGRAMS, false, false},
+    {L"Startup", IDC_USER_STARTUP, false, false},
+    {L"AppData", IDC_USER_QUICK_LAUNCH, false, true},
+    {L"Desktop", IDC_MACHINE_DESKTOP, true, false},
+    {L"Start Menu", IDC_MACHINE_START_MENU, true, false},
+    {L"Programs", IDC_MACHINE_PROGRAMS, true, false},
+    {L"Startup", IDC_MACHINE_STARTUP, true, false},
+    {L"AppData", IDC_MACHINE_QUICK_LAUNCH, true, true},
+    {L"Common Desktop", IDC_COMMON_DESKTOP, true, false},
+    {L"Common Start Menu", IDC_COMMON_START_MENU, true, false},
+    {L"Common Programs", IDC_COMMON_PROGRAMS, true, false},
+    {L"Common Startup", IDC_COMMON_STARTUP, true, false},
+    {L"Common AppData", IDC_COMMON_QUICK_LAUNCH, true, true},
 };
 
 LinkLocation g_linkLocations[kLinkLocationCount] = {};

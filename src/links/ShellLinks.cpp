@@ -53,46 +53,39 @@ PathText ModulePath() {
     return path;
 }
 
-enum class Inspection { Loadable, Target, Self };
+// How far a link file reads: not at all, as a link whose target cannot be read, or to its target.
+enum class LinkReading { None, Loaded, Target };
 
 // The inspections' shared sequence: the folder must exist and the file must open before any
-// link object is made; then the file must load, and for the target inspections its path must
-// be readable. `target` (260 units) receives the path for Inspection::Target.
-bool Inspect(const PathChar* linkPath, Inspection what, PathChar* target) {
+// link object is made; then the file must load, and its target path be readable into `target`
+// (260 units), which is left empty when the reading stops short of it.
+LinkReading ReadLink(const PathChar* linkPath, PathChar* target) {
+    target[0] = L'\0';
     PathText folder = MakePath(linkPath);
     if (!folder.fits) {
-        return false;
+        return LinkReading::None;
     }
     PathRemoveFileSpecW(folder.text);
     if (!PathIsDirectoryW(folder.text)) {
-        return false;
+        return LinkReading::None;
     }
     // The open only proves that the file is there.
     HANDLE file = CreateFileW(linkPath, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return LinkReading::None;
     }
     CloseHandle(file);
 
     LinkObject object;
     if (!object.Create() || FAILED(object.persist->Load(linkPath, 0))) {
-        return false;
+        return LinkReading::None;
     }
-    if (what == Inspection::Loadable) {
-        return true;
+    if (FAILED(object.link->GetPath(target, kLongestPath + 1, nullptr, 0))) {
+        target[0] = L'\0';
+        return LinkReading::Loaded;
     }
-
-    PathChar ownTarget[kLongestPath + 1] = {};
-    PathChar* into = what == Inspection::Target ? target : ownTarget;
-    if (FAILED(object.link->GetPath(into, kLongestPath + 1, nullptr, 0))) {
-        return false;
-    }
-    into[kLongestPath] = L'\0';
-    if (what == Inspection::Target) {
-        return true;
-    }
-    const PathText modulePath = ModulePath();
-    return modulePath.fits && SameLinkTarget(ownTarget, modulePath.text);
+    target[kLongestPath] = L'\0';
+    return LinkReading::Target;
 }
 
 // Writes a new link to the module into `linkPath`, replacing any file there.
@@ -117,11 +110,23 @@ void ShowTooLong(const PathText& path) {
 
 } // namespace
 
-bool IsLoadableLink(const PathChar* linkPath) { return Inspect(linkPath, Inspection::Loadable, nullptr); }
+bool IsLoadableLink(const PathChar* linkPath) {
+    PathChar target[kLongestPath + 1];
+    return ReadLink(linkPath, target) != LinkReading::None;
+}
 
-bool GetLinkTarget(const PathChar* linkPath, PathChar* target) { return Inspect(linkPath, Inspection::Target, target); }
+bool GetLinkTarget(const PathChar* linkPath, PathChar* target) {
+    return ReadLink(linkPath, target) == LinkReading::Target;
+}
 
-bool LinkPointsToSelf(const PathChar* linkPath) { return Inspect(linkPath, Inspection::Self, nullptr); }
+bool LinkPointsToSelf(const PathChar* linkPath) {
+    PathChar target[kLongestPath + 1];
+    if (ReadLink(linkPath, target) != LinkReading::Target) {
+        return false;
+    }
+    const PathText modulePath = ModulePath();
+    return modulePath.fits && SameLinkTarget(target, modulePath.text);
+}
 
 void CreateSelfLink(HWND owner, const PathChar* folder) {
     if (folder[0] == L'\0') {
@@ -143,18 +148,13 @@ void CreateSelfLink(HWND owner, const PathChar* folder) {
 
     // Only a shortcut to something else is worth a question; one whose target cannot be read
     // counts as something else, shown with an empty target.
-    if (IsLoadableLink(linkPath.text)) {
-        PathChar target[kLongestPath + 1] = {};
-        if (!GetLinkTarget(linkPath.text, target)) {
-            target[0] = L'\0';
-        }
-        if (!SameLinkTarget(target, modulePath.text)) {
-            char question[2 * sizeof(Utf8Path) + 64];
-            std::snprintf(question, sizeof question, "The link '%s' already exists. It links to '%s'.\n\nOverwrite?",
-                          Utf8Of(linkPath.text).text, Utf8Of(target).text);
-            if (ShowMessage(nullptr, question, MB_YESNO | MB_ICONQUESTION) == IDNO) {
-                return;
-            }
+    PathChar target[kLongestPath + 1];
+    if (ReadLink(linkPath.text, target) != LinkReading::None && !SameLinkTarget(target, modulePath.text)) {
+        char question[2 * sizeof(Utf8Path) + 64];
+        std::snprintf(question, sizeof question, "The link '%s' already exists. It links to '%s'.\n\nOverwrite?",
+                      Utf8Of(linkPath.text).text, Utf8Of(target).text);
+        if (ShowMessage(nullptr, question, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+            return;
         }
     }
     if (!SaveSelfLink(linkPath.text, modulePath.text, workingDirectory.text)) {

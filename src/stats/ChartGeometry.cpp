@@ -17,12 +17,14 @@ uint32_t DayScaleTop(uint32_t highestCount) {
     if (highestCount <= 10) {
         return highestCount <= 2 ? 2 : (highestCount + 1) / 2 * 2;
     }
-    // 10, 20, 30, 40, 50, 60, 80 times a power of ten, the first at or above the count.
-    static const uint64_t kSteps[] = {10, 20, 30, 40, 50, 60, 80};
-    for (uint64_t power = 1;; power *= 10) {
-        for (uint64_t step : kSteps) {
-            if (step * power >= highestCount) {
-                return static_cast<uint32_t>(step * power > UINT32_MAX ? UINT32_MAX - 1 : step * power);
+    // 10, 20, 30, 40, 50, 60, 80 times a power of ten, the first at or above the count. The
+    // count is at most step * power exactly when (count - 1) / power is below step, a test
+    // that no product can overflow; a top past 32 bits becomes the highest even count.
+    static const uint32_t kSteps[] = {10, 20, 30, 40, 50, 60, 80};
+    for (uint32_t power = 1;; power *= 10) {
+        for (uint32_t step : kSteps) {
+            if ((highestCount - 1) / power < step) {
+                return step <= UINT32_MAX / power ? step * power : UINT32_MAX - 1;
             }
         }
     }

@@ -17,6 +17,8 @@ constexpr int kAverageWidth = 2; // the moving average's line
 constexpr int kInset = 8;        // the legend and the sentence from the area's edge
 constexpr int kDash = 4;         // the dashes and the gaps between them of a dashed line
 
+PixelBox BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
 // What a chart draws with: the DC, its scale, and the boxes of the labels written so far.
 class Chart {
 public:
@@ -24,7 +26,7 @@ public:
     // labels' font is made for the DPI, in the face of the DC's font unless that is still the
     // system font, which no dialog shows.
     Chart(HDC dc, const RECT& area, int dpi, const ChartColours& colours, ChartLabels* labels)
-        : dc_(dc), saved_(SaveDC(dc)), area_(area), scale_{dpi > 0 ? dpi : 96}, colours_(colours), out_(labels) {
+        : dc_(dc), saved_(SaveDC(dc)), area_(BoxOf(area)), scale_{dpi > 0 ? dpi : 96}, colours_(colours), out_(labels) {
         HGDIOBJ face = GetCurrentObject(dc, OBJ_FONT);
         if (face == GetStockObject(SYSTEM_FONT)) {
             face = GetStockObject(DEFAULT_GUI_FONT);
@@ -54,7 +56,7 @@ public:
     Chart& operator=(const Chart&) = delete;
 
     HDC Dc() const { return dc_; }
-    const RECT& Area() const { return area_; }
+    const PixelBox& Area() const { return area_; }
     int Px(int at96) const { return scale_.Px(at96); }
     const ChartScale& Scale() const { return scale_; }
     const ChartColours& Colours() const { return colours_; }
@@ -102,7 +104,7 @@ public:
 private:
     HDC dc_;
     int saved_;
-    RECT area_;
+    PixelBox area_;
     ChartScale scale_;
     ChartColours colours_;
     ChartLabels* out_;
@@ -113,15 +115,13 @@ private:
 
 // Keeps all drawing inside the chart's area, and readies the DC's own pen and brush, whose
 // colours each shape sets, so that a chart creates almost no GDI objects.
-void StartDrawing(HDC dc, const RECT& area, COLORREF text) {
+void StartDrawing(HDC dc, const PixelBox& area, COLORREF text) {
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, text);
     SelectObject(dc, GetStockObject(DC_PEN));
     SelectObject(dc, GetStockObject(DC_BRUSH));
 }
-
-PixelBox BoxOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     const RECT rect = {left, top, right, bottom};
@@ -136,7 +136,7 @@ void LabelLeftOf(Chart& chart, int right, int y, const char* text) {
 
 // The sentence that stands in for a chart with nothing to show, in the middle of its area.
 void Sentence(Chart& chart, const char* text) {
-    const RECT& area = chart.Area();
+    const PixelBox& area = chart.Area();
     RECT bounds = {area.left + chart.Px(kInset), area.top, area.right - chart.Px(kInset), area.bottom};
     RECT measured = bounds;
     DrawTextA(chart.Dc(), text, -1, &measured, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
@@ -160,10 +160,33 @@ void Dashes(HDC dc, int origin, int left, int right, int top, int width, int das
     }
 }
 
+// A count as a label writes it: "1234".
+void FormatCount(unsigned long count, char (&text)[16]) { std::snprintf(text, sizeof text, "%lu", count); }
+
+// The labels of a vertical scale: its top and its half.
+struct ScaleLabels {
+    char top[16];
+    char half[16];
+};
+
+ScaleLabels GapScaleLabels(int32_t scaleTop) {
+    ScaleLabels labels;
+    FormatGapLabel(scaleTop, scaleTop, labels.top);
+    FormatGapLabel(scaleTop / 2, scaleTop, labels.half);
+    return labels;
+}
+
+ScaleLabels DayScaleLabels(uint32_t scaleTop) {
+    ScaleLabels labels;
+    FormatCount(scaleTop, labels.top);
+    FormatCount(scaleTop / 2, labels.half);
+    return labels;
+}
+
 // Axes with a dotted line at half the scale and at its top, each with its label: a grid that
 // stays light to the eye although its colour reaches the marks' contrast. The axes lie just
 // outside the plot: the vertical one left of it, the base line below it.
-void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const char* half) {
+void Axes(Chart& chart, const PixelBox& plot, int middle, const ScaleLabels& labels) {
     HDC dc = chart.Dc();
     const ChartColours& colours = chart.Colours();
     const int line = chart.Px(kLineWidth);
@@ -172,9 +195,9 @@ void Axes(Chart& chart, const PixelBox& plot, int middle, const char* top, const
     Fill(dc, plot.left - line, plot.top, plot.left, plot.bottom + line, colours.axis);
     Fill(dc, plot.left - line, plot.bottom, plot.right, plot.bottom + line, colours.axis);
     const int labelRight = plot.left - chart.Px(kLabelGap);
-    LabelLeftOf(chart, labelRight, plot.top, top);
+    LabelLeftOf(chart, labelRight, plot.top, labels.top);
     LabelLeftOf(chart, labelRight, plot.bottom - 1, "0");
-    LabelLeftOf(chart, labelRight, middle, half); // the first to go when the plot is short
+    LabelLeftOf(chart, labelRight, middle, labels.half); // the first to go when the plot is short
 }
 
 COLORREF KindColour(const Chart& chart, int kind) {
@@ -182,13 +205,19 @@ COLORREF KindColour(const Chart& chart, int kind) {
     return kind == kCheatGap ? colours.cheat : kind == kBulkGap ? colours.bulk : colours.smoke;
 }
 
-// A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk.
-void Mark(const Chart& chart, int kind, int x, int y) {
-    HDC dc = chart.Dc();
-    const COLORREF colour = KindColour(chart, kind);
+// Sets the colour of the DC's pen and brush, which outline and fill the next shape.
+void ShapeColour(HDC dc, COLORREF colour) {
     SetDCPenColor(dc, colour);
     SetDCBrushColor(dc, colour);
-    const int r = chart.Px(kMarkRadius);
+}
+
+// A record's mark: a round one for Smoke, a diamond for Cheat, a square for Bulk. Shown by day
+// or week, the typical gap's mark takes the place of the kinds': a smaller round one, radius
+// kTypicalRadius, in the colour of Smoke, the most common kind.
+void Mark(const Chart& chart, int kind, int x, int y, int radius = kMarkRadius) {
+    HDC dc = chart.Dc();
+    ShapeColour(dc, KindColour(chart, kind));
+    const int r = chart.Px(radius);
     switch (kind) {
     case kCheatGap: {
         const int d = r + chart.Px(1);
@@ -209,107 +238,127 @@ void Mark(const Chart& chart, int kind, int x, int y) {
 // its tip.
 void CutMark(const Chart& chart, int x, int tip, int base) {
     HDC dc = chart.Dc();
-    SetDCPenColor(dc, chart.Colours().cut);
-    SetDCBrushColor(dc, chart.Colours().cut);
+    ShapeColour(dc, chart.Colours().cut);
     const int half = chart.Px(3);
     const POINT arrow[] = {{x, tip}, {x + half, base}, {x - half, base}};
     Polygon(dc, arrow, 3);
 }
 
-// The legend on the chart's first line: each kind's mark, the average's line and, when a value
-// was cut, the cut mark and the dashes of an average above the scale, each with its name. An
-// entry that does not fit is left out, with all after it.
-// Shown by day or week, the typical gap's mark takes the place of the kinds': a small round
-// one in the colour of Smoke, the most common kind.
-void TypicalMark(const Chart& chart, int x, int y) {
-    HDC dc = chart.Dc();
-    SetDCPenColor(dc, chart.Colours().smoke);
-    SetDCBrushColor(dc, chart.Colours().smoke);
-    const int r = chart.Px(kTypicalRadius);
-    Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
-}
+// The legend's entries on the chart's first line, from left to right: each a sample of what it
+// names, then its name. An entry that does not fit is left out, with all after it.
+class LegendLine {
+public:
+    explicit LegendLine(Chart& chart)
+        : chart_(chart), top_(chart.Area().top + chart.Px(2)), middle_(top_ + chart.TextHeight() / 2),
+          next_(chart.Area().left + chart.Px(kInset)) {}
 
-// By day or week, the typical gap's mark stands in for the kinds' marks, and the average is
-// over days or weeks.
+    // Writes the name of an entry whose sample is `sample` wide, and keeps the sample's room
+    // for the caller to draw it in; false when the entry does not fit.
+    bool Add(int sample, const char* name) {
+        const int width = chart_.TextWidth(name);
+        if (next_ + sample + width > chart_.Area().right - chart_.Px(kInset)) {
+            return false;
+        }
+        sample_ = next_;
+        chart_.Label(name, sample_ + sample, top_);
+        next_ = sample_ + sample + width + chart_.Px(12);
+        return true;
+    }
+
+    int Sample() const { return sample_; } // the left of the last entry's sample
+    int Middle() const { return middle_; } // the row through the middle of the names
+
+private:
+    Chart& chart_;
+    int top_;
+    int middle_;
+    int next_;
+    int sample_ = 0;
+};
+
+// The legend: each kind's mark (by day or week, the typical gap's mark in their place), the
+// average's line, and, when a value was cut, the cut mark and the dashes of an average above
+// the scale, each with its name.
 void Legend(Chart& chart, bool cut, GapChartMode mode) {
     HDC dc = chart.Dc();
-    const RECT& area = chart.Area();
-    const int top = area.top + chart.Px(2);
-    const int middle = top + chart.TextHeight() / 2;
+    LegendLine legend(chart);
+    const int middle = legend.Middle();
     const int r = chart.Px(kMarkRadius);
-    // The kinds' marks (or the typical gap's), then the average's line and the cut mark.
-    constexpr int kTypicalEntry = kGapKinds;
-    constexpr int kAverageEntry = kGapKinds + 1;
-    const bool byRecord = mode == GapChartMode::kRecords;
-    const bool byDay = mode == GapChartMode::kDays;
-    const char* const names[] = {"Smoke",
-                                 "Cheat",
-                                 "Bulk",
-                                 byDay ? "Typical gap of a day" : "Typical gap of a week",
-                                 byRecord ? "Average of the last 20"
-                                 : byDay  ? "Average of the last 7 days"
-                                          : "Average of the last 4 weeks",
-                                 "Over a day"};
-    const int entries = cut ? kAverageEntry + 2 : kAverageEntry + 1;
-    int x = area.left + chart.Px(kInset);
-    for (int entry = byRecord ? 0 : kTypicalEntry; entry < entries; ++entry) {
-        if (byRecord && entry == kTypicalEntry) {
-            continue;
+    const int markSample = 2 * r + chart.Px(5);
+    const char* average = "Average of the last 20";
+    if (mode == GapChartMode::kRecords) {
+        static const char* const kKindNames[kGapKinds] = {"Smoke", "Cheat", "Bulk"};
+        for (int kind = 0; kind < kGapKinds; ++kind) {
+            if (!legend.Add(markSample, kKindNames[kind])) {
+                return;
+            }
+            Mark(chart, kind, legend.Sample() + r, middle);
         }
-        const int sample = entry <= kTypicalEntry ? 2 * r + chart.Px(5) : chart.Px(entry == kAverageEntry ? 20 : 26);
-        const int width = chart.TextWidth(names[entry]);
-        if (x + sample + width > area.right - chart.Px(kInset)) {
+    } else {
+        const bool byDay = mode == GapChartMode::kDays;
+        if (!legend.Add(markSample, byDay ? "Typical gap of a day" : "Typical gap of a week")) {
             return;
         }
-        if (entry < kGapKinds) {
-            Mark(chart, entry, x + r, middle);
-        } else if (entry == kTypicalEntry) {
-            TypicalMark(chart, x + r, middle);
-        } else if (entry == kAverageEntry) {
-            const int line = chart.Px(kAverageWidth);
-            Fill(dc, x, middle - line / 2, x + chart.Px(16), middle - line / 2 + line, chart.Colours().average);
-        } else {
-            CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
-            const int line = chart.Px(kAverageWidth);
-            const int dashes = x + chart.Px(9);
-            Dashes(dc, dashes, dashes, dashes + chart.Px(3 * kDash), middle - line / 2, line, chart.Px(kDash),
-                   chart.Colours().cut);
-        }
-        x += sample;
-        chart.Label(names[entry], x, top);
-        x += width + chart.Px(12);
+        Mark(chart, kSmokeGap, legend.Sample() + r, middle, kTypicalRadius);
+        average = byDay ? "Average of the last 7 days" : "Average of the last 4 weeks";
+    }
+    const int line = chart.Px(kAverageWidth);
+    if (!legend.Add(chart.Px(20), average)) {
+        return;
+    }
+    Fill(dc, legend.Sample(), middle - line / 2, legend.Sample() + chart.Px(16), middle - line / 2 + line,
+         chart.Colours().average);
+    if (!cut || !legend.Add(chart.Px(26), "Over a day")) {
+        return;
+    }
+    const int x = legend.Sample();
+    CutMark(chart, x + chart.Px(3), middle - chart.Px(4), middle + chart.Px(3));
+    const int dashes = x + chart.Px(9);
+    Dashes(dc, dashes, dashes, dashes + chart.Px(3 * kDash), middle - line / 2, line, chart.Px(kDash),
+           chart.Colours().cut);
+}
+
+// The cut mark over column x, in the strip above the plot.
+void CutMarkOver(const Chart& chart, const GapGeometry& geometry, int x) {
+    CutMark(chart, x, geometry.plot.top - chart.Px(kCutStrip) + 1, geometry.plot.top - chart.Px(3));
+}
+
+// The `count` points of one kind in the column x: the kind's mark where there is one, else a bar
+// from the lowest to the highest, topped by the kind's mark for Cheat and Bulk, so that no kind
+// is told from another by its colour alone.
+void ColumnPoints(const Chart& chart, const GapGeometry& geometry, int kind, int x, uint32_t count, double low,
+                  double high, int radius = kMarkRadius) {
+    if (count == 0) {
+        return;
+    }
+    const int lowY = geometry.Y(low);
+    const int highY = geometry.Y(high);
+    if (count == 1) {
+        Mark(chart, kind, x, lowY, radius);
+        return;
+    }
+    const int span = chart.Px(1);
+    Fill(chart.Dc(), x - span, highY - span, x + span + 1, lowY + span + 1, KindColour(chart, kind));
+    if (kind != kSmokeGap) {
+        Mark(chart, kind, x, highY, radius);
     }
 }
 
-// The records' marks column by column: one mark where a column holds one record of a kind,
-// a bar from its lowest to its highest gap where it holds more, topped by the kind's mark for
-// Cheat and Bulk, so that no kind is told from another by its colour alone.
+// The records' marks column by column; cut marks keep a mark's width apart.
 void Points(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records, size_t first, bool* cut) {
-    HDC dc = chart.Dc();
     GapColumns columns(geometry, records, first);
     GapColumn column;
     int lastCutMark = INT_MIN / 2;
     const int r = chart.Px(kMarkRadius);
-    const int span = chart.Px(1);
-    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
-    const int stripBase = geometry.plot.top - chart.Px(3);
     // Cheat and Bulk are drawn over Smoke, the most common kind, so that they stay in sight.
     static const int kOrder[kGapKinds] = {kSmokeGap, kBulkGap, kCheatGap};
     while (columns.Next(&column)) {
         for (int kind : kOrder) {
             const auto& shown = column.kinds[kind];
-            if (shown.count == 1) {
-                Mark(chart, kind, column.x, geometry.Y(shown.low));
-            } else if (shown.count > 1) {
-                Fill(dc, column.x - span, geometry.Y(shown.high) - span, column.x + span + 1,
-                     geometry.Y(shown.low) + span + 1, KindColour(chart, kind));
-                if (kind != kSmokeGap) {
-                    Mark(chart, kind, column.x, geometry.Y(shown.high));
-                }
-            }
+            ColumnPoints(chart, geometry, kind, column.x, shown.count, shown.low, shown.high);
         }
         if (column.cut && column.x - lastCutMark > 2 * r) {
-            CutMark(chart, column.x, stripTop, stripBase);
+            CutMarkOver(chart, geometry, column.x);
             lastCutMark = column.x;
         }
         *cut = *cut || column.cut;
@@ -333,6 +382,17 @@ public:
     AverageLine(const AverageLine&) = delete;
     AverageLine& operator=(const AverageLine&) = delete;
 
+    // The line's next point, the average at column x; a point without one breaks the line.
+    void Point(bool has, int x, double average) {
+        if (has && joined_) {
+            Segment(lastX_, lastAverage_, x, average);
+        }
+        joined_ = has;
+        lastX_ = x;
+        lastAverage_ = average;
+    }
+
+private:
     // The stretch from the average a0 at column x0 to a1 at x1.
     void Segment(int x0, double a0, int x1, double a1) {
         const bool above0 = geometry_.Above(a0);
@@ -357,7 +417,6 @@ public:
         }
     }
 
-private:
     void Inside(int fromX, int fromY, int toX, int toY) {
         MoveToEx(chart_.Dc(), fromX, fromY, nullptr);
         LineTo(chart_.Dc(), toX, toY);
@@ -373,6 +432,9 @@ private:
     int width_;
     HPEN pen_;
     HGDIOBJ previous_;
+    bool joined_ = false; // whether the last point had an average to go on from
+    int lastX_ = 0;
+    double lastAverage_ = 0;
 };
 
 // The average's line through the records' columns, or through the days or weeks that have an
@@ -381,28 +443,17 @@ private:
 void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
                  const GapSeries& series) {
     AverageLine line(chart, geometry);
-    bool joined = false;
-    int lastX = 0;
-    double lastAverage = 0;
-    auto point = [&](bool has, int x, double average) {
-        if (has && joined) {
-            line.Segment(lastX, lastAverage, x, average);
-        }
-        joined = has;
-        lastX = x;
-        lastAverage = average;
-    };
     if (series.Mode() == GapChartMode::kRecords) {
         GapColumns columns(geometry, records, series.FirstRecord());
         GapColumn column;
         while (columns.Next(&column)) {
-            point(true, column.x, column.average);
+            line.Point(true, column.x, column.average);
         }
     } else {
         for (size_t i = 0; i < series.Count(); ++i) {
             const int x = geometry.X(i);
             if (i + 1 == series.Count() || geometry.X(i + 1) != x) {
-                point(series.At(i).hasAverage, x, series.At(i).average);
+                line.Point(series.At(i).hasAverage, x, series.At(i).average);
             }
         }
     }
@@ -412,12 +463,9 @@ void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryR
 // more weeks than pixel columns share a column, their typical gaps are one bar from the lowest
 // to the highest, as the records' are, so that a long history costs a shape per column.
 void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSeries& series, bool* cut) {
-    const int stripTop = geometry.plot.top - chart.Px(kCutStrip) + 1;
-    const int stripBase = geometry.plot.top - chart.Px(3);
-    const int span = chart.Px(1);
     for (size_t i = 0; i < series.Count();) {
         const int x = geometry.X(i);
-        int shown = 0;
+        uint32_t shown = 0;
         double low = 0;
         double high = 0;
         for (; i < series.Count() && geometry.X(i) == x; ++i) {
@@ -428,38 +476,30 @@ void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSer
                 ++shown;
             }
         }
-        if (shown == 1) {
-            TypicalMark(chart, x, geometry.Y(low));
-        } else if (shown > 1) {
-            Fill(chart.Dc(), x - span, geometry.Y(high) - span, x + span + 1, geometry.Y(low) + span + 1,
-                 chart.Colours().smoke);
-        }
+        ColumnPoints(chart, geometry, kSmokeGap, x, shown, low, high, kTypicalRadius);
         if (shown > 0 && geometry.Above(high)) {
-            CutMark(chart, x, stripTop, stripBase);
+            CutMarkOver(chart, geometry, x);
             *cut = true;
         }
     }
 }
 
 LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
-    char top[16];
-    char half[16];
-    FormatGapLabel(scaleTop, scaleTop, top);
-    FormatGapLabel(scaleTop / 2, scaleTop, half);
-    const int topWidth = chart.TextWidth(top);
-    const int halfWidth = chart.TextWidth(half);
+    const ScaleLabels labels = GapScaleLabels(scaleTop);
+    const int topWidth = chart.TextWidth(labels.top);
+    const int halfWidth = chart.TextWidth(labels.half);
     return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
 }
 
 // The columns that the plot will have, before its scale is known: with the labels of the
 // highest scale, which are about as wide as any.
 int GapColumnsOf(const Chart& chart) {
-    return GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
+    return GapPlot(chart.Area(), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
 }
 
 GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records, const GapSeries& series) {
     GapGeometry geometry = MakeGapGeometry(PixelBox{}, records, series);
-    geometry.plot = GapPlot(BoxOf(chart.Area()), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
+    geometry.plot = GapPlot(chart.Area(), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
     return geometry;
 }
 
@@ -471,8 +511,8 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
     char first[16];
     char last[16];
     if (series.Mode() == GapChartMode::kRecords) {
-        std::snprintf(first, sizeof first, "%lu", static_cast<unsigned long>(series.FirstRecord() + 1));
-        std::snprintf(last, sizeof last, "%lu", static_cast<unsigned long>(records.Count()));
+        FormatCount(static_cast<unsigned long>(series.FirstRecord() + 1), first);
+        FormatCount(static_cast<unsigned long>(records.Count()), last);
     } else {
         if (today - series.FirstDay() >= 365) {
             const CivilDate date = CivilFromDays(series.FirstDay());
@@ -490,9 +530,8 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
 
 DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
     DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts, chart.Scale());
-    char top[16];
-    std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
-    geometry.plot = DayPlot(BoxOf(chart.Area()), {chart.TextHeight(), chart.TextWidth(top) + chart.Px(kLabelGap)},
+    const ScaleLabels labels = DayScaleLabels(geometry.scaleTop);
+    geometry.plot = DayPlot(chart.Area(), {chart.TextHeight(), chart.TextWidth(labels.top) + chart.Px(kLabelGap)},
                             chart.Scale());
     return geometry;
 }
@@ -570,8 +609,9 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     }
     Chart chart(dc, area, dpi, colours, labels);
     StartChart(chart);
-    chart.NoteColumns(GapColumnsOf(chart));
-    const GapSeries series(records, period, today, GapColumnsOf(chart));
+    const int columns = GapColumnsOf(chart);
+    chart.NoteColumns(columns);
+    const GapSeries series(records, period, today, columns);
     if (const char* nothing = GapChartNothingText(records, series, period)) {
         Sentence(chart, nothing);
         return;
@@ -580,11 +620,7 @@ void DrawGapChart(HDC dc, const RECT& area, const HistoryRecords& records, Chart
     if (geometry.plot.Width() < 2 || geometry.plot.Height() < 2) {
         return;
     }
-    char top[16];
-    char half[16];
-    FormatGapLabel(geometry.scaleTop, geometry.scaleTop, top);
-    FormatGapLabel(geometry.scaleTop / 2, geometry.scaleTop, half);
-    Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), top, half);
+    Axes(chart, geometry.plot, geometry.Y(geometry.scaleTop / 2), GapScaleLabels(geometry.scaleTop));
     bool cut = false;
     if (series.Mode() == GapChartMode::kRecords) {
         Points(chart, geometry, records, series.FirstRecord(), &cut);
@@ -613,11 +649,7 @@ void DrawDayChart(HDC dc, const RECT& area, const HistoryRecords& records, int32
     if (geometry.plot.Width() < kChartDays || geometry.plot.Height() < 2) {
         return;
     }
-    char top[16];
-    char half[16];
-    std::snprintf(top, sizeof top, "%lu", static_cast<unsigned long>(geometry.scaleTop));
-    std::snprintf(half, sizeof half, "%lu", static_cast<unsigned long>(geometry.scaleTop / 2));
-    Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, top, half);
+    Axes(chart, geometry.plot, geometry.Bar(0, geometry.scaleTop / 2).top, DayScaleLabels(geometry.scaleTop));
     const int line = chart.Px(kLineWidth);
     const COLORREF colour = chart.Colours().bar;
     for (int index = 0; index < kChartDays; ++index) {
