@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "about/ReferrerPage.h"
-#include "common/Product.h"
+#include "shell/WideText.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ size_t ReadVariable(const wchar_t* name, PathChar (&value)[kLongestPath + 1]) {
 } // namespace
 
 bool ConfirmVisit(HWND owner) {
-    return MessageBoxA(owner, "Visit the Quellar internet site?", kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
+    return ShowMessage(owner, "Visit the Quellar internet site?", MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 
 void OpenWithShell(const PathChar* target) {

@@ -70,10 +70,15 @@ struct FileIdentity {
     DWORD indexLow;
 };
 
+// Opens a file or folder that is there, for `access` alone, sharing it with every other use.
+HANDLE OpenExisting(const PathChar* path, DWORD access) {
+    return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // The identity of a file or folder that is there; false when it is not (or cannot be asked).
 bool IdentityOf(const PathChar* path, FileIdentity* identity) {
-    HANDLE file = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = OpenExisting(path, FILE_READ_ATTRIBUTES);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -169,8 +174,7 @@ DWORD ReplaceError(const PathChar* path, DWORD error) {
     if (error != ERROR_ACCESS_DENIED) {
         return error;
     }
-    HANDLE probe = CreateFileW(path, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE probe = OpenExisting(path, DELETE);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
         return error;

@@ -4,13 +4,13 @@
 
 #include <shlwapi.h>
 
-#include "common/Product.h"
 #include "links/LinkLocations.h"
 #include "links/LinkPaths.h"
 #include "links/ShellLinks.h"
 #include "res/resource.h"
 #include "shell/Dress.h"
 #include "shell/ShellState.h"
+#include "shell/WideText.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void RefreshBoxes(HWND dialog) {
 // Every row is created or deleted by its box's check state alone, disabled boxes included;
 // the deletion does nothing for an empty or missing folder.
 void Process(HWND dialog) {
-    if (MessageBoxA(dialog, "Process the specified links?", kProductTitle, MB_YESNO | MB_ICONQUESTION) == IDNO) {
+    if (ShowMessage(dialog, "Process the specified links?", MB_YESNO | MB_ICONQUESTION) == IDNO) {
         return;
     }
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
@@ -52,7 +52,7 @@ void Process(HWND dialog) {
     SetCursor(previous);
     // The boxes are brought up to date from the same readings once this command is over.
     PostMessageA(dialog, WM_REFRESHLINKS, 0, 0);
-    MessageBoxA(dialog, "Processing complete.", kProductTitle, MB_ICONINFORMATION);
+    ShowMessage(dialog, "Processing complete.", MB_ICONINFORMATION);
 }
 
 } // namespace
