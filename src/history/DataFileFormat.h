@@ -125,6 +125,8 @@ public:
     ByteBuffer& operator=(ByteBuffer&& other) noexcept;
 
     void Append(const char* bytes, size_t length);
+    // Gives the bytes up: the buffer is empty again, and not failed.
+    void Clear() { *this = ByteBuffer(); }
     const char* Data() const { return data_; }
     size_t Size() const { return size_; }
     // True once memory ran out; the content is then incomplete and must not be written.

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Its first sentence, then (for a value longer than Windows allows) the reason, then the rest.
-constexpr char kInvalidHead[] = "ERROR - 'My Documents' location invalid (could not read registry key).";
-constexpr char kInvalidRest[] =
+// The prompt: its first sentence, then (for a value longer than Windows allows) the reason, then the rest.
+constexpr char kInvalidPrompt[] =
+    "ERROR - 'My Documents' location invalid (could not read registry key).%s"
     "\n\nRetry?\n\n"
     "[WARNING: Data may be lost if this problem is not resolved]\n\n"
     "The relevant registry key is 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal'.";
@@ -53,9 +53,8 @@ void ResolveDocumentsFolder() {
 
 bool EnsureDocumentsFolder(HWND window, bool forTheEnd) {
     while (!g_history.documentsValid) {
-        char prompt[sizeof kInvalidHead + 80 + sizeof kInvalidRest];
-        std::snprintf(prompt, sizeof prompt, "%s%s%s", kInvalidHead, g_history.documentsTooLong ? kPathTooLongNote : "",
-                      kInvalidRest);
+        char prompt[sizeof kInvalidPrompt + 80];
+        std::snprintf(prompt, sizeof prompt, kInvalidPrompt, g_history.documentsTooLong ? kPathTooLongNote : "");
         if (AskSaveQuestion(window, prompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
             return false;
         }

@@ -332,8 +332,8 @@ void GiveUpCreatedFile(const DataPath& path, const FileIdentity& identity) {
 AppendResult Saved(const FileIdentity& identity, size_t count, const DataFileMark& mark) {
     NoteAppended(&g_history.dataFiles, identity, count, mark);
     g_history.savedRowCount = count;
-    g_history.heldRecords = ByteBuffer();
-    g_history.refusedRecords = ByteBuffer();
+    g_history.heldRecords.Clear();
+    g_history.refusedRecords.Clear();
     return AppendResult::Done;
 }
 
@@ -465,15 +465,15 @@ void LoadHistory(HWND window) {
     }
     RemoveLeftovers();
     const DataPath path = DataFilePath();
-    HANDLE file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (file == INVALID_HANDLE_VALUE && !path.fits) {
+    if (!path.fits) {
         // Not the first start that the message below means: the file cannot be reached at all.
         char text[sizeof(Utf8Path) + 160];
         std::snprintf(text, sizeof text, "ERROR - could not open history data file '%s'.%s", Utf8Of(path.text).text,
-                      TooLongNote(path));
+                      kPathTooLongNote);
         Warn(window, text);
         return;
     }
+    HANDLE file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
     if (file == INVALID_HANDLE_VALUE) {
         Warn(window, "ERROR - could not open history data file.");
         return;
@@ -629,7 +629,7 @@ void HoldPendingHistory() {
     CollectRecords(false, g_history.savedRowCount, &g_history.heldRecords);
     // The records that the history could not take came after it, and stay after it.
     g_history.heldRecords.Append(g_history.refusedRecords.Data(), g_history.refusedRecords.Size());
-    g_history.refusedRecords = ByteBuffer();
+    g_history.refusedRecords.Clear();
 }
 
 bool CollectWaitingRecords(HANDLE file, ByteBuffer* out) {

@@ -30,15 +30,22 @@ uint32_t DayScaleTop(uint32_t highestCount) {
     }
 }
 
-PixelBox GapPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale) {
-    return {area.left + room.labelWidth + scale.Px(kSideGap),
-            area.top + room.textHeight + scale.Px(kLabelGap) + scale.Px(kCutStrip), area.right - scale.Px(kSideGap),
+namespace {
+
+// The plot from the row `top` down, with room for the labels at its left and below it.
+PixelBox PlotFrom(int top, const PixelBox& area, const LabelRoom& room, const ChartScale& scale) {
+    return {area.left + room.labelWidth + scale.Px(kSideGap), top, area.right - scale.Px(kSideGap),
             area.bottom - room.textHeight - scale.Px(kLabelGap)};
 }
 
+} // namespace
+
+PixelBox GapPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale) {
+    return PlotFrom(area.top + room.textHeight + scale.Px(kLabelGap) + scale.Px(kCutStrip), area, room, scale);
+}
+
 PixelBox DayPlot(const PixelBox& area, const LabelRoom& room, const ChartScale& scale) {
-    return {area.left + room.labelWidth + scale.Px(kSideGap), area.top + room.textHeight / 2 + scale.Px(kLabelGap),
-            area.right - scale.Px(kSideGap), area.bottom - room.textHeight - scale.Px(kLabelGap)};
+    return PlotFrom(area.top + room.textHeight / 2 + scale.Px(kLabelGap), area, room, scale);
 }
 
 int GapGeometry::X(size_t index) const {

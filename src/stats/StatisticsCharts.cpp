@@ -437,24 +437,26 @@ private:
     double lastAverage_ = 0;
 };
 
-// The average's line through the records' columns, or through the days or weeks that have an
-// average; it breaks where a stretch of days has none. Where days or weeks share a pixel
-// column, the line takes the column's last, as it takes a column's last record.
+// The average's line through the records' moving average, or through the days or weeks that
+// have an average; it breaks where a stretch of days has none. Where points share a pixel
+// column, the line takes the column's last.
 void DrawAverage(const Chart& chart, const GapGeometry& geometry, const HistoryRecords& records,
                  const GapSeries& series) {
     AverageLine line(chart, geometry);
-    if (series.Mode() == GapChartMode::kRecords) {
-        GapColumns columns(geometry, records, series.FirstRecord());
-        GapColumn column;
-        while (columns.Next(&column)) {
-            line.Point(true, column.x, column.average);
+    const bool byRecord = series.Mode() == GapChartMode::kRecords;
+    MovingAverage average; // of the records from the first shown on
+    for (size_t i = 0; i < geometry.count; ++i) {
+        bool has = true;
+        double value;
+        if (byRecord) {
+            value = average.Add(GapOf(records[series.FirstRecord() + i]));
+        } else {
+            has = series.At(i).hasAverage;
+            value = series.At(i).average;
         }
-    } else {
-        for (size_t i = 0; i < series.Count(); ++i) {
-            const int x = geometry.X(i);
-            if (i + 1 == series.Count() || geometry.X(i + 1) != x) {
-                line.Point(series.At(i).hasAverage, x, series.At(i).average);
-            }
+        const int x = geometry.X(i);
+        if (i + 1 == geometry.count || geometry.X(i + 1) != x) {
+            line.Point(has, x, value);
         }
     }
 }
@@ -509,18 +511,17 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
                    int32_t today) {
     const int below = geometry.plot.bottom + chart.Px(kLabelGap) - 1;
     char first[16];
-    char last[16];
+    char count[16];
+    const char* last = "Today";
     if (series.Mode() == GapChartMode::kRecords) {
         FormatCount(static_cast<unsigned long>(series.FirstRecord() + 1), first);
-        FormatCount(static_cast<unsigned long>(records.Count()), last);
+        FormatCount(static_cast<unsigned long>(records.Count()), count);
+        last = count;
+    } else if (today - series.FirstDay() >= 365) {
+        const CivilDate date = CivilFromDays(series.FirstDay());
+        std::snprintf(first, sizeof first, "%s %ld", MonthName(date.month), static_cast<long>(date.year));
     } else {
-        if (today - series.FirstDay() >= 365) {
-            const CivilDate date = CivilFromDays(series.FirstDay());
-            std::snprintf(first, sizeof first, "%s %ld", MonthName(date.month), static_cast<long>(date.year));
-        } else {
-            FormatDayLabel(series.FirstDay(), first);
-        }
-        lstrcpyA(last, "Today");
+        FormatDayLabel(series.FirstDay(), first);
     }
     chart.Label(first, geometry.plot.left, below);
     if (geometry.count > 1) {
@@ -543,11 +544,11 @@ void DayLabels(Chart& chart, const DayGeometry& geometry, int32_t today) {
     const int space = chart.Px(6);
     int freeRight = INT_MAX;
     for (int index = kChartDays - 1; index >= 0; index -= 7) {
-        char text[16];
-        if (index == kChartDays - 1) {
-            lstrcpyA(text, "Today");
-        } else {
-            FormatDayLabel(today - (kChartDays - 1 - index), text);
+        char date[16];
+        const char* text = "Today";
+        if (index != kChartDays - 1) {
+            FormatDayLabel(today - (kChartDays - 1 - index), date);
+            text = date;
         }
         const PixelBox bar = geometry.Bar(index, 0);
         const int width = chart.TextWidth(text);

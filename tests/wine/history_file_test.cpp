@@ -813,6 +813,29 @@ TEST_F(HistoryFileTest, ACopyThatStopsHalfWayLeavesTheEarlierCopyWhole) {
     EXPECT_FALSE(qt::FileExists(Backup() + ".part"));
 }
 
+// A backup whose own path fits but whose part's does not: no copy is tried, and the message
+// names the backup with the reason.
+TEST_F(HistoryFileTest, ABackupWhosePartPathIsTooLongIsNotTriedAndSaysWhy) {
+    // Documents of 216 units: the data file's path takes 250, the backup's 258, the part's 263.
+    const size_t length = 250 - std::strlen("\\[velloran]QuellarData\\Quellar.dta");
+    std::string deep = qt::MakeTempFolder("deep");
+    while (deep.size() < length) {
+        const size_t left = length - deep.size();
+        deep += "\\" + std::string(left > 41 ? 20 : left - 1, 'd');
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << deep;
+    }
+    UseDocuments(deep);
+    ASSERT_TRUE(BackupFilePath().fits);
+    ASSERT_FALSE(ComposePartPath(BackupFilePath()).fits);
+    WriteData("200\r\nS\r\n300\r\nSmoke\r\n");
+    {
+        qt::BoxScript boxes(
+            {{std::string(kData) + "\n\nCould not copy the file to '" + Backup() + "'." + qt::kTooLong, kNotice, IDOK}});
+        Open();
+    }
+    EXPECT_FALSE(qt::FileExists(Backup()));
+}
+
 // A cut that cannot be written whole to the cuts file (a full disk) takes its bytes back from
 // it: the cuts file keeps exactly its earlier cuts, nothing is cut from the data file, and the
 // retry keeps the cut after them.
