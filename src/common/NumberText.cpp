@@ -19,17 +19,14 @@ int32_t ReadNumberText(const char* text) {
         negative = *p == '-';
         ++p;
     }
-    // Accumulate in 64 bits and stop growing once past the 32-bit range, so that any number
-    // of digits saturates instead of wrapping.
-    const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
-    int64_t value = 0;
+    // The value stops at the 32-bit limit of its sign (the size of INT32_MIN or INT32_MAX), so
+    // that any number of digits saturates instead of wrapping.
+    const uint32_t limit = negative ? static_cast<uint32_t>(INT32_MAX) + 1 : static_cast<uint32_t>(INT32_MAX);
+    uint32_t value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
-        if (value <= limit) {
-            value = value * 10 + (*p - '0');
-        }
+        const uint32_t digit = static_cast<uint32_t>(*p - '0');
+        // value * 10 + digit, unless that would pass the limit.
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
     }
-    if (value > limit) {
-        value = limit;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
+    return static_cast<int32_t>(negative ? -static_cast<int64_t>(value) : value);
 }

@@ -5,16 +5,6 @@
 
 #include <windows.h>
 
-namespace {
-
-// Minutes from 1970-01-01 00:00 of a clock reading, its seconds dropped.
-int64_t MinutesOf(const SYSTEMTIME& time) {
-    const int32_t days = DaysFromCivil({time.wYear, time.wMonth, time.wDay});
-    return static_cast<int64_t>(days) * 1440 + time.wHour * 60 + time.wMinute;
-}
-
-} // namespace
-
 RecordTime CurrentRecordTime() {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
@@ -23,13 +13,15 @@ RecordTime CurrentRecordTime() {
     if (!FileTimeToSystemTime(&now, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
         return kNoTime;
     }
-    // Both readings share their seconds, and every zone's offset is whole minutes.
-    const int64_t offset = MinutesOf(local) - MinutesOf(utc);
-    if (offset < -kLargestOffsetMinutes || offset > kLargestOffsetMinutes) {
+    // Both readings share their seconds, and every zone's offset is whole minutes. The dates of
+    // an offset that a record can keep are at most a day apart.
+    const CivilDate date = {local.wYear, local.wMonth, local.wDay};
+    const int32_t days = DaysFromCivil(date) - DaysFromCivil({utc.wYear, utc.wMonth, utc.wDay});
+    if (days < -1 || days > 1) {
         return kNoTime;
     }
-    return MakeRecordTime({local.wYear, local.wMonth, local.wDay}, local.wHour, local.wMinute,
-                          static_cast<int>(offset));
+    const int offset = days * 1440 + (local.wHour - utc.wHour) * 60 + (local.wMinute - utc.wMinute);
+    return MakeRecordTime(date, local.wHour, local.wMinute, offset);
 }
 
 int32_t CurrentLocalYear() {

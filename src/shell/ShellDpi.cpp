@@ -23,16 +23,20 @@ HMODULE LoadSystemLibrary(const char* name) {
     return path.fits ? LoadLibraryW(path.text) : nullptr;
 }
 
+using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+
+// Windows 8.1 and later keep a DPI per monitor (shcore's GetDpiForMonitor); null before it.
+DpiForMonitor FindDpiForMonitor() {
+    HMODULE shcore = LoadSystemLibrary("shcore.dll");
+    return shcore ? reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+}
+
 } // namespace
 
 int ShellDpi() {
-    // Windows 8.1 and later keep a DPI per monitor (shcore's GetDpiForMonitor); before it the
-    // screen's one DPI is the shell's too.
-    using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static HMODULE shcore = LoadSystemLibrary("shcore.dll");
-    static const DpiForMonitor dpiForMonitor =
-        shcore ? reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")))
-               : nullptr;
+    // Without a DPI per monitor, the screen's one DPI is the shell's too.
+    static const DpiForMonitor dpiForMonitor = FindDpiForMonitor();
     if (dpiForMonitor) {
         const POINT origin = {0, 0};
         UINT x = 0;
