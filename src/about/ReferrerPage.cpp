@@ -1,20 +1,19 @@
 // The referrer page of the web-site visit: file name, room rule, path and text; window-free.
 #include "about/ReferrerPage.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/Product.h"
 
 namespace {
 
-// The page template, cut where its values go: the page file name, the address twice, then
-// the maker's address. Lines end in "\n" only; the stream in text mode makes them CR LF.
-constexpr const char* kPieces[] = {
+// The page template, with a %s where each value goes: the page file name, the address twice,
+// then the maker's address. Lines end in "\n" only; the stream in text mode makes them CR LF.
+constexpr char kPage[] =
     "<html>\n"
     "<head>\n"
-    "<title>",
-    // page file name
-    "</title>\n"
+    "<title>%s</title>\n"
     "</head>\n"
     "\n"
     "<body>\n"
@@ -25,11 +24,7 @@ constexpr const char* kPieces[] = {
     "\n"
     "<br><br>\n"
     "\n"
-    "<a href=\"",
-    // address
-    "\">",
-    // address
-    "</a><br><br>\n"
+    "<a href=\"%s\">%s</a><br><br>\n"
     "\n"
     "</font>\n"
     "\n"
@@ -38,34 +33,31 @@ constexpr const char* kPieces[] = {
     "<table border=\"0\" width=\"400\">\n"
     "<td>\n"
     "<font face=\"arial\" size=\"2\">\n"
-    "[<a href=\"",
-    // maker's address
-    "\">Velloran</a> (and it's associates) cannot be held responsible for the content of linked internet sites/pages.\n"
+    "[<a href=\"%s\">Velloran</a> (and it's associates) cannot be held responsible for the content of linked internet sites/pages.\n"
     "The content of linked internet sites/pages is the property of their respective owners.]\n"
     "</font>\n"
     "</td>\n"
     "</table>\n"
     "\n"
     "</body>\n"
-    "</html>",
-};
-constexpr size_t kPieceCount = sizeof kPieces / sizeof kPieces[0];
+    "</html>";
 
-constexpr size_t Length(const char* text) {
-    size_t n = 0;
-    while (text[n] != '\0') {
-        ++n;
+// The number of values that the template takes, or 0 when it holds a % that is not a %s.
+constexpr size_t ValuePlaces(const char* text) {
+    size_t places = 0;
+    for (size_t i = 0; text[i] != '\0'; ++i) {
+        if (text[i] == '%') {
+            if (text[i + 1] != 's') {
+                return 0;
+            }
+            ++places;
+        }
     }
-    return n;
+    return places;
 }
+static_assert(ValuePlaces(kPage) == 4, "the page template takes four values, and holds no other %");
 
-constexpr size_t TemplateLength() {
-    size_t total = 0;
-    for (const char* piece : kPieces) {
-        total += Length(piece);
-    }
-    return total;
-}
+constexpr size_t TemplateLength() { return sizeof kPage - 1 - 2 * ValuePlaces(kPage); }
 
 constexpr size_t kPageNameLength = sizeof kProductTitle - 1 + sizeof kReferrerPageSuffix - 1;
 
@@ -126,26 +118,11 @@ bool ComposeReferrerPage(const char* pageName, const char* address, const char* 
     if (outSize == 0) {
         return false;
     }
-    out[0] = '\0';
-    const char* const values[kPieceCount - 1] = {pageName, address, address, makerAddress};
-    size_t lengths[kPieceCount - 1];
-    for (size_t i = 0; i < kPieceCount - 1; ++i) {
-        lengths[i] = std::strlen(values[i]);
-    }
-    // Measured first, so that a text that would not fit is refused whole rather than cut.
-    if (ReferrerPageLength(lengths[0], lengths[1], lengths[3]) >= outSize) {
+    // A text that would not fit is refused whole rather than cut.
+    const int length = std::snprintf(out, outSize, kPage, pageName, address, address, makerAddress);
+    if (length < 0 || static_cast<size_t>(length) >= outSize) {
+        out[0] = '\0';
         return false;
     }
-    char* end = out;
-    for (size_t i = 0; i < kPieceCount; ++i) {
-        const size_t pieceLength = Length(kPieces[i]);
-        std::memcpy(end, kPieces[i], pieceLength);
-        end += pieceLength;
-        if (i < kPieceCount - 1) {
-            std::memcpy(end, values[i], lengths[i]);
-            end += lengths[i];
-        }
-    }
-    *end = '\0';
     return true;
 }

@@ -63,7 +63,7 @@ INT_PTR CALLBACK LinksDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         // The template centres the dialog itself.
         DressDialog(dialog, "Links", false);
         ReadLinkLocations();
-        SendMessageA(dialog, WM_REFRESHLINKS, 0, 0);
+        RefreshBoxes(dialog);
         break;
     case WM_REFRESHLINKS:
         RefreshBoxes(dialog);

@@ -113,8 +113,8 @@ const char* SummariseGapChart(const HistoryRecords& records, const GapSeries& se
         const bool days = series.Mode() == GapChartMode::kDays;
         char from[16];
         FormatDayLabel(series.FirstDay(), from);
-        out.Print("the typical gap of each %s from %s to today, on a scale up to %s; the last %s (", days ? "day" : "week",
-                  from, top, last);
+        out.Print("the typical gap of each %s from %s to today, on a scale up to %s; the last %s (",
+                  days ? "day" : "week", from, top, last);
         if (points.lastDay == (days ? today : WeekStart(today))) {
             out.Print("%s)", days ? "today" : "this week");
         } else {

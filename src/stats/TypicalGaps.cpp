@@ -143,7 +143,8 @@ void GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t
     int32_t* gaps = nullptr;
     size_t placed = 0;
     if (buckets && ends) {
-        for (size_t i = first + 1, b; i < records.Count(); ++i) {
+        for (size_t i = first + 1; i < records.Count(); ++i) {
+            size_t b;
             if (bucketOf(i, &b)) {
                 ++ends[b];
                 ++placed;
@@ -164,7 +165,8 @@ void GapSeries::MakeBuckets(const HistoryRecords& records, size_t first, int32_t
         ends[b] = sum;
         sum += own;
     }
-    for (size_t i = first + 1, b; i < records.Count(); ++i) {
+    for (size_t i = first + 1; i < records.Count(); ++i) {
+        size_t b;
         if (bucketOf(i, &b)) {
             gaps[ends[b]++] = GapOf(records[i]);
         }

@@ -114,6 +114,15 @@ TEST(ChartSummary, TheGapChartSaysWhatItsDaysAndWeeksShow) {
     AddDay(older, kToday, {480});
     EXPECT_NE(GapSummary(older, kAllHistory, 4).find("the last 40m (21 Dec)"), std::string::npos)
         << GapSummary(older, kAllHistory, 4);
+    // A week long past: named by its Monday, too old for the average, and its typical gap of
+    // more than a day cut at the top of the scale.
+    HistoryRecords longAgo;
+    AddDay(longAgo, kToday - 40, {600, 2000, 2000});
+    AddDay(longAgo, kToday, {480});
+    EXPECT_EQ(GapSummary(longAgo, kAllHistory, 2),
+              "Gaps between cigarettes [hours], over the whole history: the typical gap of each week from 9 Nov to "
+              "today, on a scale up to 24h; the last 33h 20m (the week of 9 Nov), the lowest 33h 20m, the highest "
+              "33h 20m; 1 over the scale, drawn at the top.");
 }
 
 TEST(ChartSummary, TheDayChartSaysTodayTheBusiestDayAndTheDaysWithout) {
