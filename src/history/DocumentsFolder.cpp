@@ -22,15 +22,14 @@ constexpr char kInvalidPrompt[] =
 // so that a folder of 259 characters in any language fits. The value may have been stored
 // without its terminator, so the last character that the read returned is made the terminator.
 void ReadPersonalValue(HKEY key) {
-    PathChar value[kLongestPath + 1];
-    DWORD size = sizeof value;
+    PathChar* value = g_history.documentsPath; // whatever a failed read leaves there is replaced
+    DWORD size = sizeof g_history.documentsPath;
     DWORD type = 0;
     const LONG status = RegQueryValueExW(key, L"Personal", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     const DWORD length = size / sizeof value[0];
     g_history.documentsTooLong = status == ERROR_MORE_DATA && type == REG_SZ;
-    if (status == ERROR_SUCCESS && type == REG_SZ && length > 1 && size <= sizeof value) {
+    if (status == ERROR_SUCCESS && type == REG_SZ && length > 1 && size <= sizeof g_history.documentsPath) {
         value[length - 1] = L'\0';
-        std::memcpy(g_history.documentsPath, value, length * sizeof value[0]);
         g_history.documentsValid = true;
     } else {
         std::memcpy(g_history.documentsPath, L"BLEUGH", sizeof L"BLEUGH");

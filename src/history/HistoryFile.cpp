@@ -436,16 +436,20 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     return Saved(found.identity, count, mark);
 }
 
+// Removes the part that a copy to `path` left, if any.
+void RemovePartOf(const DataPath& path) {
+    const DataPath part = ComposePartPath(path);
+    if (part.fits) {
+        DeleteFileW(part.text);
+    }
+}
+
 // The parts that a copy which a kill stopped half-way leaves behind (a cuts file was once copied
 // whole for each cut, and such a part could grow large): only this program makes files of these
 // names, and no copy is under way at the start.
 void RemoveLeftovers() {
-    const DataPath parts[] = {ComposePartPath(BackupFilePath()), ComposePartPath(CutsFilePath())};
-    for (const DataPath& part : parts) {
-        if (part.fits) {
-            DeleteFileW(part.text);
-        }
-    }
+    RemovePartOf(BackupFilePath());
+    RemovePartOf(CutsFilePath());
 }
 
 // Shows the file's place in Explorer: the file selected in its folder, then the data folder

@@ -486,22 +486,22 @@ void TypicalPoints(const Chart& chart, const GapGeometry& geometry, const GapSer
     }
 }
 
-LabelRoom GapLabelRoom(const Chart& chart, int32_t scaleTop) {
+// The gap chart's plot beside the labels of a scale whose top is `scaleTop`.
+PixelBox GapPlotFor(const Chart& chart, int32_t scaleTop) {
     const ScaleLabels labels = GapScaleLabels(scaleTop);
     const int topWidth = chart.TextWidth(labels.top);
     const int halfWidth = chart.TextWidth(labels.half);
-    return {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
+    const LabelRoom room = {chart.TextHeight(), (topWidth > halfWidth ? topWidth : halfWidth) + chart.Px(kLabelGap)};
+    return GapPlot(chart.Area(), room, chart.Scale());
 }
 
 // The columns that the plot will have, before its scale is known: with the labels of the
 // highest scale, which are about as wide as any.
-int GapColumnsOf(const Chart& chart) {
-    return GapPlot(chart.Area(), GapLabelRoom(chart, kGapCutMinutes), chart.Scale()).Width();
-}
+int GapColumnsOf(const Chart& chart) { return GapPlotFor(chart, kGapCutMinutes).Width(); }
 
 GapGeometry MeasureGapChart(const Chart& chart, const HistoryRecords& records, const GapSeries& series) {
     GapGeometry geometry = MakeGapGeometry(PixelBox{}, records, series);
-    geometry.plot = GapPlot(chart.Area(), GapLabelRoom(chart, geometry.scaleTop), chart.Scale());
+    geometry.plot = GapPlotFor(chart, geometry.scaleTop);
     return geometry;
 }
 
