@@ -139,8 +139,10 @@ const char* SummariseGapChart(const HistoryRecords& records, const GapSeries& se
 void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text, size_t size) {
     uint32_t counts[kChartDays];
     CountPerDay(records, today, counts, kChartDays);
+    TextOut out(text, size);
+    out.Print("%s: ", kDayChartTitle);
     if (const char* nothing = DayChartNothingText(records, counts)) {
-        std::snprintf(text, size, "%s: %s", kDayChartTitle, nothing);
+        out.Print("%s", nothing);
         return;
     }
     size_t all = 0; // each record is counted once at most
@@ -156,10 +158,8 @@ void SummariseDayChart(const HistoryRecords& records, int32_t today, char* text,
     if (most != kChartDays - 1) {
         FormatDayLabel(today - (kChartDays - 1 - most), day);
     }
-    std::snprintf(text, size,
-                  "%s: on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %lu in all.",
-                  kDayChartTitle, static_cast<unsigned long>(scaleTop),
-                  static_cast<unsigned long>(counts[kChartDays - 1]), static_cast<unsigned long>(counts[most]),
-                  most == kChartDays - 1 ? "" : "on ", day, without,
-                  Plural(static_cast<unsigned long>(without), "day", "days"), static_cast<unsigned long>(all));
+    out.Print("on a scale up to %lu, today %lu; the most %lu, %s%s; %d %s without a cigarette; %lu in all.",
+              static_cast<unsigned long>(scaleTop), static_cast<unsigned long>(counts[kChartDays - 1]),
+              static_cast<unsigned long>(counts[most]), most == kChartDays - 1 ? "" : "on ", day, without,
+              Plural(static_cast<unsigned long>(without), "day", "days"), static_cast<unsigned long>(all));
 }

@@ -166,11 +166,10 @@ void PrintForecast(TextOut& out, uint32_t smokes, int32_t today, int32_t interva
 
 void FormatForecastDay(int32_t day, int32_t today, char (&text)[kForecastDaySize]) {
     const CivilDate date = CivilFromDays(day);
+    TextOut out(text, sizeof text);
+    out.Print("%s %d %s", WeekdayName(day), date.day, MonthName(date.month));
     if (static_cast<int64_t>(day) - today >= 365) {
-        std::snprintf(text, sizeof text, "%s %d %s %ld", WeekdayName(day), date.day, MonthName(date.month),
-                      static_cast<long>(date.year));
-    } else {
-        std::snprintf(text, sizeof text, "%s %d %s", WeekdayName(day), date.day, MonthName(date.month));
+        out.Print(" %ld", static_cast<long>(date.year));
     }
 }
 

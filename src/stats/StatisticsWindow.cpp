@@ -150,18 +150,15 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT message, WPARAM wParam, LPARAM lPara
 // The places that the template gave the controls, from which every later size is worked out
 // (rather than from the last size, so that rounding never adds up). The system may already
 // have cut a window larger than the screen down to it, so the client area that the controls
-// were placed in is the template's own size, read from the template.
+// were placed in is the template's own size, read from the template (which the window was
+// just made from, so it is there).
 void RememberLayout(HWND window) {
     StatisticsView& view = g_statistics.statistics;
     view.dpi = WindowDpi(window);
-    GetClientRect(window, &view.client); // if the template could not be read
     HRSRC found = FindResourceA(g_shell.instance, MAKEINTRESOURCEA(IDD_STATISTICS), reinterpret_cast<LPCSTR>(RT_DIALOG));
-    const auto* dialog = found ? static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(g_shell.instance, found)))
-                               : nullptr;
-    if (dialog) {
-        view.client = RECT{0, 0, dialog->cx, dialog->cy};
-        MapDialogRect(window, &view.client);
-    }
+    const auto* dialog = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(g_shell.instance, found)));
+    view.client = RECT{0, 0, dialog->cx, dialog->cy};
+    MapDialogRect(window, &view.client);
     int n = 0;
     for (HWND child = GetWindow(window, GW_CHILD); child && n < kStatisticsControls;
          child = GetWindow(child, GW_HWNDNEXT), ++n) {
