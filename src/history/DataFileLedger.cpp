@@ -12,7 +12,7 @@ namespace {
 
 const KnownFile* Find(const DataFileLedger& ledger, const FileIdentity& identity) {
     for (const KnownFile& file : ledger.files) {
-        if (file.set && SameFile(file.identity, identity)) {
+        if (SameFile(file.identity, identity)) {
             return &file;
         }
     }
@@ -39,14 +39,14 @@ AppendDecision DecideAppend(const DataFileLedger& ledger, const FoundFile& found
 
 void NoteLoadedFile(DataFileLedger* ledger, const FileIdentity& identity, size_t records) {
     *ledger = DataFileLedger{};
-    ledger->files[0] = {identity.known, identity, records};
+    ledger->files[0] = {identity, records};
 }
 
 void NoteAppended(DataFileLedger* ledger, const FileIdentity& identity, size_t records, const DataFileMark& mark) {
     // The file comes first; the others keep their order behind it, the oldest dropping out.
     int from = kKnownFiles - 1;
     for (int i = 0; i < kKnownFiles; ++i) {
-        if (ledger->files[i].set && SameFile(ledger->files[i].identity, identity)) {
+        if (SameFile(ledger->files[i].identity, identity)) {
             from = i;
             break;
         }
@@ -54,7 +54,7 @@ void NoteAppended(DataFileLedger* ledger, const FileIdentity& identity, size_t r
     for (int i = from; i > 0; --i) {
         ledger->files[i] = ledger->files[i - 1];
     }
-    ledger->files[0] = {identity.known, identity, records};
+    ledger->files[0] = {identity, records};
     if (ledger->owedWhole && SameFile(ledger->created, identity)) {
         ledger->owedWhole = false;
     }
@@ -77,7 +77,7 @@ void ForgetRecordsFrom(DataFileLedger* ledger, size_t count) {
 
 void NoteRecordInserted(DataFileLedger* ledger, size_t index) {
     for (KnownFile& file : ledger->files) {
-        if (file.set && file.records > index) {
+        if (file.identity.known && file.records > index) {
             ++file.records;
         }
     }

@@ -29,9 +29,8 @@ struct DataFileMark {
 };
 
 // A file that this run found at the path, and how many of the history's leading records it
-// holds.
+// holds. A file whose identity is not known is never found again.
 struct KnownFile {
-    bool set;
     FileIdentity identity;
     size_t records;
 };

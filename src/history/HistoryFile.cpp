@@ -675,20 +675,15 @@ TakeBackResult TakeBackSavedRecords(size_t first) {
     const bool unchanged = SameFile(IdentityOf(file), span.file) && SizeOf(file, &size) && size == span.end &&
                            HoldsAt(file, recordsAt, records.Data(), records.Size()) &&
                            (!wholeAppend || HoldsAt(file, span.begin, span.lineEnd, lineEndLength));
-    if (!unchanged) {
-        CloseHandle(file);
-        return TakeBackResult::Changed;
-    }
     // One truncation: a crash before it leaves the records whole, after it leaves none of them.
-    const uint64_t cutAt = wholeAppend ? span.begin : recordsAt;
-    if (!CutTo(file, cutAt)) {
-        CloseHandle(file);
-        return TakeBackResult::Failed;
+    const bool cut = unchanged && CutTo(file, wholeAppend ? span.begin : recordsAt);
+    CloseHandle(file);
+    if (!cut) {
+        return unchanged ? TakeBackResult::Failed : TakeBackResult::Changed;
     }
     // The next append reads the file again: a write time that the cut left may be coarser than
     // another program's rewrite.
     g_history.dataFiles.mark.set = false;
-    CloseHandle(file);
     g_history.lastAppend.set = false;
     g_history.savedRowCount = first;
     return TakeBackResult::Done;

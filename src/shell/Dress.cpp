@@ -44,7 +44,7 @@ void FitWorkArea(HWND window) {
     if ((GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME) != 0) {
         return;
     }
-    const RECT area = MonitorWorkArea(window);
+    const Box area = ToBox(MonitorWorkArea(window));
     RECT frame = {};
     RECT client = {};
     GetWindowRect(window, &frame);
@@ -83,7 +83,7 @@ void FitWorkArea(HWND window) {
     const int height = scaled(client.bottom) + frameY;
     const int left = (frame.left + frame.right - width) / 2;
     const int top = (frame.top + frame.bottom - height) / 2;
-    const Box fitted = FitInside(Box{left, top, left + width, top + height}, ToBox(area));
+    const Box fitted = FitInside(Box{left, top, left + width, top + height}, area);
     SetWindowPos(window, nullptr, fitted.left, fitted.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -146,10 +146,10 @@ void DressDialog(HWND window, const char* name, bool centre) {
     GetWindowRect(parent, &parentRect);
     GetWindowPlacement(parent, &parentPlacement);
     // The work area of the owner's monitor, where the dialog opens.
-    const RECT workArea = MonitorWorkArea(parent);
+    const Box workArea = ToBox(MonitorWorkArea(parent));
 
     const Box placed = CentreOver(ToBox(dialogRect), ToBox(parentRect), parentPlacement.rcNormalPosition.left,
-                                  parentPlacement.rcNormalPosition.top, ToBox(workArea));
+                                  parentPlacement.rcNormalPosition.top, workArea);
     WINDOWPLACEMENT placement = {};
     placement.length = kPlacementLength;
     placement.flags = 0;

@@ -28,11 +28,15 @@ bool Confirm(HWND window, const char* question) {
     return MessageBoxA(window, question, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 
-// Commands that cannot be undone ask three times, with a short pause after each Yes that
+// Commands that cannot be undone ask three times, each time more firmly ("Reset?" then
+// "Continue?", "Are you sure?", "Are you really sure?"), with a short pause after each Yes that
 // another question follows, so that a key held down or a double click cannot answer all three.
-bool ConfirmThreeTimes(HWND window, const char* const (&questions)[3]) {
+bool ConfirmThreeTimes(HWND window, const char* command) {
+    static const char* const kAsks[3] = {"Continue?", "Are you sure?", "Are you really sure?"};
     for (int i = 0; i < 3; ++i) {
-        if (!Confirm(window, questions[i])) {
+        char question[64];
+        std::snprintf(question, sizeof question, "%s?\n\n%s", command, kAsks[i]);
+        if (!Confirm(window, question)) {
             return false;
         }
         if (i < 2) {
@@ -96,31 +100,25 @@ void HandleMenuCommand(HWND window, WORD id) {
     case ID_ABOUT:
         DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDialogProc, 0);
         break;
-    case ID_RESET_CONTROLS: {
-        static const char* const questions[3] = {
-            "Reset?\n\nContinue?", "Reset?\n\nAre you sure?", "Reset?\n\nAre you really sure?"};
-        if (ConfirmThreeTimes(window, questions)) {
+    case ID_RESET_CONTROLS:
+        if (ConfirmThreeTimes(window, "Reset")) {
             ResetControls(window);
             RefreshTray(window);
         }
         break;
-    }
     case ID_BALLOONS:
         ToggleBalloons();
         break;
     case ID_OPEN_MAIN_WINDOW:
         ShowMainWindow(window);
         break;
-    case ID_CLEAR_HISTORY: {
-        static const char* const questions[3] = {"Clear History?\n\nContinue?", "Clear History?\n\nAre you sure?",
-                                                 "Clear History?\n\nAre you really sure?"};
-        if (ConfirmThreeTimes(window, questions)) {
+    case ID_CLEAR_HISTORY:
+        if (ConfirmThreeTimes(window, "Clear History")) {
             HoldPendingHistory(); // the file still gets every record that it has not got yet
             ClearHistoryList(window);
             ForgetPress(window);
         }
         break;
-    }
     case ID_STATISTICS:
         ShowStatisticsWindow(window);
         break;
