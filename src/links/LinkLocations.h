@@ -12,10 +12,10 @@ struct LinkLocation {
 // How one location is found and shown; the rows stand in the order in which the Links dialog
 // refreshes and processes them, top to bottom on screen.
 struct LinkRow {
-    const wchar_t* value;   // value name under the hive's "Shell Folders" key
+    const wchar_t* value;    // value name under the hive's "Shell Folders" key
     unsigned short checkBox; // the row's check box in the Links dialog (control ids are 16-bit)
-    bool machine;           // HKEY_LOCAL_MACHINE rather than HKEY_CURRENT_USER
-    bool quickLaunch;       // the value names "AppData"; the Quick Launch suffix is appended
+    bool machine;            // HKEY_LOCAL_MACHINE rather than HKEY_CURRENT_USER
+    bool quickLaunch;        // the value names "AppData"; the Quick Launch suffix is appended
 };
 
 constexpr int kLinkLocationCount = 15;

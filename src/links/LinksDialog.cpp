@@ -21,12 +21,11 @@ void RefreshBoxes(HWND dialog) {
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     for (int row = 0; row < kLinkLocationCount; ++row) {
         const LinkLocation& location = g_linkLocations[row];
-        HWND box = GetDlgItem(dialog, kLinkRows[row].checkBox);
-        if (!location.valid || !PathIsDirectoryW(location.path)) {
-            EnableWindow(box, FALSE);
+        const bool usable = location.valid && PathIsDirectoryW(location.path);
+        EnableWindow(GetDlgItem(dialog, kLinkRows[row].checkBox), usable);
+        if (!usable) {
             continue;
         }
-        EnableWindow(box, TRUE);
         // A link path past Windows' limit holds no shortcut: Process then says why it makes none.
         const PathText linkPath = ComposeLinkPath(location.path);
         const bool own = linkPath.fits && LinkPointsToSelf(linkPath.text);

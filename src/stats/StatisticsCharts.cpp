@@ -531,8 +531,9 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
 
 DayGeometry MeasureDayChart(const Chart& chart, const uint32_t (&counts)[kChartDays]) {
     DayGeometry geometry = MakeDayGeometry(PixelBox{}, counts, chart.Scale());
-    const ScaleLabels labels = DayScaleLabels(geometry.scaleTop);
-    geometry.plot = DayPlot(chart.Area(), {chart.TextHeight(), chart.TextWidth(labels.top) + chart.Px(kLabelGap)},
+    char top[16];
+    FormatCount(geometry.scaleTop, top);
+    geometry.plot = DayPlot(chart.Area(), {chart.TextHeight(), chart.TextWidth(top) + chart.Px(kLabelGap)},
                             chart.Scale());
     return geometry;
 }

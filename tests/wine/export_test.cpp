@@ -13,6 +13,7 @@
 
 #include "FixedClock.h"
 #include "Harness.h"
+#include "HistoryTexts.h"
 #include "app/AppState.h"
 #include "history/HistoryList.h"
 #include "res/resource.h"
@@ -334,7 +335,8 @@ TEST_F(ExportTest, AFailedWriteNamesTheReasonAndLeavesTheChosenFileAsItWas) {
     EXPECT_EQ(Read(dataFile), kDataFile);
 }
 
-// A data file that cannot be read, or that does not load, exports nothing and says why.
+// A data file that cannot be read, or that does not load, or whose path is too long for
+// Windows, exports nothing and says why.
 TEST_F(ExportTest, ADataFileThatCannotBeReadWholeExportsNothing) {
     const std::string folder = qt::MakeTempFolder("export-unread");
     const std::string target = folder + "\\history.csv";
@@ -354,6 +356,25 @@ TEST_F(ExportTest, ADataFileThatCannotBeReadWholeExportsNothing) {
                                   "' is corrupted.\n\nNothing was exported.",
                               MB_ICONWARNING | MB_OK, IDOK}});
         Export(boxes, target);
+        boxes.Finish();
+    }
+    {
+        // A documents folder so deep that the data file's path is past Windows' limit: the
+        // message names the path and says why, where the system would give no reason.
+        std::string deep = documents;
+        while (deep.size() < 235) {
+            deep += "\\deeper";
+            ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+        }
+        qt::SetDocumentsPath(deep);
+        const std::string tooLong = deep + "\\[velloran]QuellarData\\Quellar.dta";
+        qt::BoxScript boxes({{"ERROR - could not export history data: history data file '" + tooLong +
+                                  "' could not be read." + qt::kTooLong,
+                              MB_ICONWARNING | MB_OK, IDOK}});
+        SaveAsStep step;
+        step.folder = deep;
+        step.target = target;
+        Export(boxes, std::vector<SaveAsStep>{step});
         boxes.Finish();
     }
     EXPECT_EQ(Listing(folder), "");
