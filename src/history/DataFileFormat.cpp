@@ -29,6 +29,9 @@ bool DataFileReader::Fill() {
     return true;
 }
 
+// Whether a byte is at the position, the buffer filled again from the source once it is used up.
+bool DataFileReader::Available() { return position_ < filled_ || Fill(); }
+
 // Takes the byte at the position, keeping it as part of the tail until a record ends.
 int DataFileReader::Take() {
     const int c = static_cast<unsigned char>(buffer_[position_++]);
@@ -42,7 +45,7 @@ int DataFileReader::Take() {
 }
 
 int DataFileReader::NextByte() {
-    if (position_ == filled_ && !Fill()) {
+    if (!Available()) {
         return failed_ ? kReadFailed : kEndOfFile;
     }
     return Take();
@@ -55,7 +58,7 @@ int DataFileReader::NextChar() {
     if (c != '\r') {
         return c;
     }
-    if (position_ == filled_ && !Fill()) {
+    if (!Available()) {
         return failed_ ? kReadFailed : '\r';
     }
     if (buffer_[position_] == '\n') {
@@ -86,7 +89,7 @@ void DataFileReader::ReadPiece(char (&line)[kLinePieceLength + 1]) {
 }
 
 bool DataFileReader::SkipToEnd() {
-    while (position_ < filled_ || Fill()) {
+    while (Available()) {
         position_ = filled_;
         lastByte_ = static_cast<unsigned char>(buffer_[filled_ - 1]);
     }

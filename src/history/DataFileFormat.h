@@ -68,6 +68,7 @@ private:
 
     RecordStatus Next(DataRecord* record);
     bool Fill();
+    bool Available();
     int NextByte();
     int NextChar();
     int Take();

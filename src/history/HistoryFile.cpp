@@ -60,10 +60,9 @@ bool PutInPlace(const DataPath& part, const DataPath& target, bool built) {
     return false;
 }
 
-// The rows loaded so far go, and the file stays as it is; its copy beside it shows what
-// the load found.
-void HandleCorruption(HWND window, RecordStatus status) {
-    const DataPath file = DataFilePath();
+// The rows loaded so far go, and the data file that the load read stays as it is; its copy
+// beside it shows what the load found.
+void HandleCorruption(HWND window, RecordStatus status, const DataPath& file) {
     const DataPath backup = BackupFilePath();
     const DataPath part = ComposePartPath(backup);
     // The part's path is the longest of the three: when it fits, so do the others.
@@ -508,7 +507,7 @@ void LoadHistory(HWND window) {
     const bool timed = GetFileTime(file, nullptr, nullptr, &written) != FALSE;
     CloseHandle(file);
     if (status != RecordStatus::End) {
-        HandleCorruption(window, status); // a failing read ends the load as a broken line does
+        HandleCorruption(window, status, path); // a failing read ends the load as a broken line does
         NoteLoadedFile(&g_history.dataFiles, identity, 0);
         return;
     }
