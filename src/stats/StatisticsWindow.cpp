@@ -205,6 +205,12 @@ void ScaleLayout(int dpi) {
     view.dpi = dpi;
 }
 
+// Moves and sizes the window to `frame`, in screen coordinates.
+void PlaceWindow(HWND window, const Box& frame) {
+    SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // A window that opened larger than its monitor's work area (a high DPI on a small screen)
 // shrinks to it, and every window is moved inside it. The charts give up the height: the
 // figures and OK keep theirs.
@@ -215,8 +221,7 @@ void KeepInsideWorkArea(HWND window) {
     const Box fitted = FitInside(ToBox(frame), ToBox(area));
     if (fitted.left != frame.left || fitted.top != frame.top || fitted.right != frame.right ||
         fitted.bottom != frame.bottom) {
-        SetWindowPos(window, nullptr, fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceWindow(window, fitted);
     }
 }
 
@@ -279,11 +284,9 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         // Moved to a monitor of another scale: the layout grows or shrinks with it, and the
         // window takes the place that Windows suggests for it there.
         if (window == g_statistics.statistics.window && LOWORD(wParam) > 0 && lParam != 0) {
-            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
             ScaleLayout(LOWORD(wParam));
             FollowCaptionIconDpi(window, LOWORD(wParam));
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            PlaceWindow(window, ToBox(*reinterpret_cast<const RECT*>(lParam)));
             KeepInsideWorkArea(window);
             LayOutNow(window); // also when the size stayed the same
         }
