@@ -138,7 +138,11 @@ TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
     for (int fromMenu = 0; fromMenu < 2; ++fromMenu) {
         SCOPED_TRACE(fromMenu ? "the icon's menu" : "the button");
         QuellarRun run(start);
-        ASSERT_TRUE(CounterIs(run.Text(IDC_STATUS), 100)) << run.Text(IDC_STATUS);
+        const std::string status = run.Text(IDC_STATUS);
+        ASSERT_TRUE(CounterIs(status, 100)) << status;
+        // The start counts the minutes of the wall clock since the newest record, so the second
+        // run may start a minute later than the first: each press is held to its own counter.
+        const std::string minutes = std::to_string(std::stoi(status.substr(status.rfind(' ') + 1)) + 1);
         SendMessageA(GetDlgItem(run.Main(), IDC_INTERVAL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("50"));
         run.Ticks(1);
         ASSERT_TRUE(run.Enabled(IDC_SMOKE));
@@ -149,8 +153,11 @@ TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
         }
         const Rows rows = run.List();
         ASSERT_EQ(rows.size(), 3u);
-        const std::string saved = qt::NewTimesRemoved(run.File(), start.size());
-        seen[fromMenu] = {rows[2][0], rows[2][1], rows[2][2], saved, run.Text(IDC_INTERVAL), run.Text(IDC_STATUS)};
+        EXPECT_EQ(rows[2][1], minutes + "m");
+        EXPECT_EQ(qt::NewTimesRemoved(run.File(), start.size()), start + minutes + "\r\nS\r\n") << "the counter's minutes, then S";
+        // The new interval follows from those minutes too: compared as its distance from them.
+        const int beyond = std::stoi(run.Text(IDC_INTERVAL)) - std::stoi(minutes);
+        seen[fromMenu] = {rows[2][0], rows[2][2], std::to_string(beyond), run.Text(IDC_STATUS)};
         if (!fromMenu) {
             continue;
         }
@@ -163,7 +170,6 @@ TEST(Undo, SmokeFromTheIconsMenuThenUndoAndARestart) {
         EXPECT_TRUE(run.Enabled(IDC_SMOKE));
     }
     EXPECT_EQ(seen[1], seen[0]);
-    EXPECT_EQ(seen[1][3].substr(start.size()).find("\r\nS\r\n"), 3u) << "the counter's minutes, then S";
 
     QuellarRun again(start);
     EXPECT_EQ(again.List().size(), 2u);
