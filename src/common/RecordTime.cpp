@@ -133,13 +133,13 @@ void FormatWhen(const RecordTime& time, int32_t currentYear, char (&text)[kWhenT
     const int32_t day = LocalDay(time);
     const CivilDate date = CivilFromDays(day);
     const int minuteOfDay = static_cast<int>(time.localMinutes - day * 1440);
-    if (date.year == currentYear) {
-        std::snprintf(text, sizeof text, "%s %d %s %02d:%02d", WeekdayName(day), date.day, MonthName(date.month),
-                      minuteOfDay / 60, minuteOfDay % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%s %d %s %d %02d:%02d", WeekdayName(day), date.day, MonthName(date.month),
-                      static_cast<int>(date.year), minuteOfDay / 60, minuteOfDay % 60);
+    // The year only for a time of another year.
+    char year[8] = "";
+    if (date.year != currentYear) {
+        std::snprintf(year, sizeof year, " %d", static_cast<int>(date.year));
     }
+    std::snprintf(text, sizeof text, "%s %d %s%s %02d:%02d", WeekdayName(day), date.day, MonthName(date.month), year,
+                  minuteOfDay / 60, minuteOfDay % 60);
 }
 
 int64_t MinutesBetween(const RecordTime& from, const RecordTime& to) {

@@ -280,16 +280,15 @@ bool AskForTarget(HWND window, const PathChar* folder, PathChar (&path)[kLongest
 } // namespace
 
 void ExportHistory(HWND window) {
-    PathChar folder[kLongestPath + 1] = {};
-    if (g_history.documentsValid) {
-        lstrcpynW(folder, g_history.documentsPath, kLongestPath + 1);
-    }
+    // The documents folder first (a valid one is never empty), else the system's choice.
+    const PathChar* folder = g_history.documentsValid ? g_history.documentsPath : nullptr;
+    PathChar chosenFolder[kLongestPath + 1];
     PathChar path[kLongestPath + 1];
     for (;;) {
         SYSTEMTIME today;
         GetLocalTime(&today);
         wsprintfW(path, L"Quellar-history-%04u-%02u-%02u.csv", today.wYear, today.wMonth, today.wDay);
-        if (!AskForTarget(window, folder[0] != '\0' ? folder : nullptr, path)) {
+        if (!AskForTarget(window, folder, path)) {
             return; // cancelled
         }
         if (!IsQuellarsOwnFile(path)) {
@@ -300,7 +299,8 @@ void ExportHistory(HWND window) {
              "Choose another name.",
              path);
         // The dialog again, in the folder that was chosen, with the usual name.
-        FolderOf(path, folder);
+        FolderOf(path, chosenFolder);
+        folder = chosenFolder;
     }
     WriteExport(window, path);
 }

@@ -62,6 +62,11 @@ bool IconAdded() {
     return g_shell.trayIcon.hWnd != nullptr;
 }
 
+// The shell holds the icon: it was added, and the shell took the last add.
+bool IconInShell() {
+    return IconAdded() && !g_shell.trayAddOwed;
+}
+
 HICON LoadTrayImage(WORD id, int size) {
     return static_cast<HICON>(LoadImageA(g_shell.instance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
 }
@@ -102,7 +107,7 @@ const char* TrayTip() {
 // Hands the shell the owed balloon. It stays owed while the shell refuses it: a shell that is
 // away (restarting, or too busy to answer) gets it with the next update or the re-add.
 void DeliverOwedBalloon() {
-    if (!g_shell.balloonOwed || !IconAdded() || g_shell.trayAddOwed) {
+    if (!g_shell.balloonOwed || !IconInShell()) {
         return;
     }
     TrayIconRecord& icon = g_shell.trayIcon;
@@ -171,7 +176,7 @@ void FollowTrayDpi() {
     const HICON oldApp = g_shell.trayAppImage;
     const HICON oldDue = g_shell.trayDueImage;
     LoadTrayImages();
-    if (IconAdded() && !g_shell.trayAddOwed) {
+    if (IconInShell()) {
         g_shell.trayIcon.hIcon = TrayImage();
         if (!ModifyIcon(NIF_ICON)) {
             g_shell.trayPartsOwed |= NIF_ICON;
@@ -230,7 +235,7 @@ void ToggleBalloons() {
         // The user said no: nothing owed goes out later, and the shell drops what it holds.
         const bool withdraw = g_shell.balloonOwed || g_shell.balloonHanded;
         g_shell.balloonOwed = false;
-        if (withdraw && IconAdded() && !g_shell.trayAddOwed) {
+        if (withdraw && IconInShell()) {
             WithdrawBalloon();
         }
     }
