@@ -1,10 +1,12 @@
 // The process's first code, in place of the run-time library's start-up: Quellar's programs
 // need nothing of what that prepares (arguments split into argv, thread-local variables, a
 // handler of floating-point faults, data imported from DLLs patched in at run time, which the
-// link refuses). It runs the static constructors, calls WinMain as Windows would, runs the
-// static destructors, and ends the process with WinMain's status. The C library (msvcrt.dll) sets itself up when it is loaded.
-// The floating-point unit stays as Windows starts every thread: 53-bit rounding, as the native
-// builds compute.
+// link refuses). It runs the static constructors, calls WinMain, runs the static destructors,
+// and ends the process with WinMain's status. The programs' WinMain reads neither its command
+// line nor its show command (the main window is made hidden, and a second start is told by
+// the mutex), so it is given an empty line and the default. The C library (msvcrt.dll) sets
+// itself up when it is loaded. The floating-point unit stays as Windows starts every thread:
+// 53-bit rounding, as the native builds compute.
 #include <windows.h>
 
 // The link lays the static constructors out as a table: -1, the constructors, then a null.
@@ -15,20 +17,6 @@ namespace {
 // The static destructors, in the order that their objects were made.
 void (*g_destructors[8])();
 int g_destructorCount = 0;
-
-// The command line after the program's name, as WinMain receives it.
-char* ArgumentsOf(char* line) {
-    const bool quoted = *line == '"';
-    line += quoted;
-    while (*line != '\0' && *line != (quoted ? '"' : ' ') && (quoted || *line != '\t')) {
-        ++line;
-    }
-    line += quoted && *line == '"';
-    while (*line == ' ' || *line == '\t') {
-        ++line;
-    }
-    return line;
-}
 
 } // namespace
 
@@ -50,11 +38,8 @@ extern "C" void WinMainCRTStartup() {
     for (; count > 0; --count) {
         __CTOR_LIST__[count]();
     }
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int show = startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWDEFAULT;
-    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, ArgumentsOf(GetCommandLineA()), show);
+    char noArguments[] = "";
+    const int status = WinMain(GetModuleHandleA(nullptr), nullptr, noArguments, SW_SHOWDEFAULT);
     while (g_destructorCount > 0) {
         g_destructors[--g_destructorCount]();
     }
