@@ -66,19 +66,16 @@ TEST_F(ShellTest, ExitFromTheTrayMenu) {
 TEST_F(ShellTest, OpenMainWindowFromTheTrayMenuAndTheIconClick) {
     OpenTrayMenu();
     ASSERT_TRUE(qt::ChooseFromMenu(quellar, {VK_UP, VK_UP, VK_RETURN}));
-    for (int i = 0; i < 100 && !IsWindowVisible(main); ++i) {
-        Sleep(20);
-    }
+    // The menu posts its command as the Enter closes it, after the keys and possibly after the
+    // first settling's marker: the second marker comes after the command.
+    qt::Settle(main);
+    qt::Settle(main);
     EXPECT_TRUE(IsWindowVisible(main));
     PostMessageA(main, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 100 && IsWindowVisible(main); ++i) {
-        Sleep(20);
-    }
+    qt::Settle(main);
     EXPECT_FALSE(IsWindowVisible(main));
     qt::ClickTrayIcon(main);
-    for (int i = 0; i < 100 && !IsWindowVisible(main); ++i) {
-        Sleep(20);
-    }
+    qt::Settle(main);
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(quellar.Running());
 }

@@ -159,7 +159,10 @@ void Settle(HWND main) {
     }
     DWORD_PTR before = 0;
     SendMessageTimeoutA(list, LVM_GETHOVERTIME, 0, 0, SMTO_NORMAL, 10000, &before);
-    const DWORD marker = before == 1001 ? 1002 : 1001;
+    // Each settling's marker is new: an earlier one's restoring of the hover time may still be
+    // waiting in the queue, and a marker that it could set would end this settling too early.
+    static DWORD lastMarker = 1000;
+    const DWORD marker = ++lastMarker;
     PostMessageA(list, LVM_SETHOVERTIME, 0, marker);
     for (DWORD start = GetTickCount(); IsWindow(list) && GetTickCount() - start < 10000;) {
         DWORD_PTR now = 0;
