@@ -225,9 +225,11 @@ void Mark(const Chart& chart, int kind, int x, int y, int radius = kMarkRadius) 
         Polygon(dc, diamond, 4);
         break;
     }
-    case kBulkGap:
-        Rectangle(dc, x - r, y - r, x + r + 1, y + r + 1);
+    case kBulkGap: {
+        const POINT square[] = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}};
+        Polygon(dc, square, 4);
         break;
+    }
     default:
         Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
         break;
@@ -418,8 +420,8 @@ private:
     }
 
     void Inside(int fromX, int fromY, int toX, int toY) {
-        MoveToEx(chart_.Dc(), fromX, fromY, nullptr);
-        LineTo(chart_.Dc(), toX, toY);
+        const POINT line[] = {{fromX, fromY}, {toX, toY}};
+        Polyline(chart_.Dc(), line, 2);
     }
     // The dashes cover the rows that the solid line's pen covers on the top row.
     void Above(int fromX, int toX) {
