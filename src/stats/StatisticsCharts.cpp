@@ -395,27 +395,27 @@ public:
     }
 
 private:
-    // The stretch from the average a0 at column x0 to a1 at x1.
+    // The stretch from the average a0 at column x0 to a1 at x1. One that crosses the top, on
+    // the way out or back in, is two stretches that meet on the top where it crosses.
     void Segment(int x0, double a0, int x1, double a1) {
-        const bool above0 = geometry_.Above(a0);
-        const bool above1 = geometry_.Above(a1);
-        if (above0 && above1) {
-            Above(x0, x1);
+        if (geometry_.Above(a0) == geometry_.Above(a1)) {
+            Stretch(x0, a0, x1, a1);
             return;
         }
-        if (!above0 && !above1) {
-            Inside(x0, geometry_.Y(a0), x1, geometry_.Y(a1));
-            return;
-        }
-        // Where the line crosses the top, on the way out or back in.
-        const double share = (geometry_.scaleTop - a0) / (a1 - a0);
+        const double top = geometry_.scaleTop;
+        const double share = (top - a0) / (a1 - a0);
         const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
-        if (above0) {
-            Above(x0, cross);
-            Inside(cross, geometry_.plot.top, x1, geometry_.Y(a1));
+        Stretch(x0, a0, cross, top);
+        Stretch(cross, top, x1, a1);
+    }
+
+    // A stretch that does not cross the top: in dashes along it when an end lies above it,
+    // else solid (an end on the top is on the top row).
+    void Stretch(int x0, double a0, int x1, double a1) {
+        if (geometry_.Above(a0) || geometry_.Above(a1)) {
+            Above(x0, x1);
         } else {
-            Inside(x0, geometry_.Y(a0), cross, geometry_.plot.top);
-            Above(cross, x1);
+            Inside(x0, geometry_.Y(a0), x1, geometry_.Y(a1));
         }
     }
 
