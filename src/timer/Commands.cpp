@@ -25,7 +25,7 @@
 namespace {
 
 bool Confirm(HWND window, const char* question) {
-    return MessageBoxA(window, question, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
+    return ShowMessage(window, question, MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 
 // Commands that cannot be undone ask three times, each time more firmly ("Reset?" then

@@ -15,6 +15,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/ShellState.h"
 #include "shell/Tray.h"
+#include "shell/WideText.h"
 #include "stats/StatisticsWindow.h"
 #include "timer/Commands.h"
 #include "timer/IntervalRules.h"
@@ -34,7 +35,7 @@ void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
         PlainPeriodRestarted(&g_timer.counterClock);
     }
     if (!StartMinuteTimer(window, periodMs)) {
-        MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
+        ShowMessage(window, "FAILED: SetTimer(...)!\n\nExiting.", MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
     }
 }
@@ -287,8 +288,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // background that they started with even then, so the list is given the new colours.
         HWND list = GetDlgItem(window, IDC_HISTORY);
         SendMessageA(list, WM_SYSCOLORCHANGE, wParam, lParam);
-        SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
-        SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+        const LPARAM background = GetSysColor(COLOR_WINDOW);
+        SendMessageA(list, LVM_SETBKCOLOR, 0, background);
+        SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, background);
         SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOWTEXT)));
         InvalidateRect(list, nullptr, TRUE);
         break;
