@@ -58,9 +58,7 @@ void StartFromNewestRecord(HWND window) {
     if (start.buttons != StartButtons::Start) {
         EnableControl(window, IDC_INTERVAL, false);
     }
-    g_timer.minutesElapsed = start.counter;
-    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), start.counter, 0);
-    UpdateStatusLine(window);
+    SetCounter(window, UptimeMilliseconds(), start.counter, 0);
 }
 
 void OnInitDialog(HWND window) {
@@ -71,8 +69,7 @@ void OnInitDialog(HWND window) {
     SetUpHistoryList(window);
     g_history.changed = RefreshStatisticsWindow; // the open Statistics window follows the history
     StartTimerOrQuit(window);
-    RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
-    UpdateStatusLine(window);
+    SetCounter(window, UptimeMilliseconds(), 0, 0);
     ShowWindow(window, SW_HIDE);
     g_shell.balloonsOn = ReadBalloonSetting();
     LoadHistory(window);
