@@ -89,8 +89,8 @@ void ShowModifiedTime(HWND window, const FILETIME* written) {
     SYSTEMTIME local;
     if (written != nullptr && FileTimeToSystemTime(written, &utc) &&
         SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-        wsprintfA(text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear, local.wMonth,
-                  local.wDay, local.wHour, local.wMinute);
+        std::snprintf(text, sizeof text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear,
+                      local.wMonth, local.wDay, local.wHour, local.wMinute);
         shown = text;
     }
     SetDlgItemTextA(window, IDC_FILE_MODIFIED, shown);
