@@ -344,7 +344,7 @@ void RegisterChartClass() {
 void ShowStatisticsWindow(HWND owner) {
     HWND open = g_statistics.statistics.window;
     if (open) {
-        if (IsIconic(open)) {
+        if (GetWindowLongA(open, GWL_STYLE) & WS_MINIMIZE) { // a minimized window is restored
             ShowWindow(open, SW_RESTORE);
         }
         SetForegroundWindow(open);
