@@ -208,13 +208,16 @@ TEST_F(StatisticsTest, OpensFromTheMenuAsOneModelessWindowOverTheMainWindow) {
     ExpectChartsDrawn(stats, 0);
 
     // The command again, with the main window in front or the window minimized, brings the
-    // same window to the front.
+    // same window to the front; a maximized one stays maximized.
     SetActiveWindow(window);
     EXPECT_EQ(Open(), stats);
     EXPECT_EQ(GetActiveWindow(), stats);
     ShowWindow(stats, SW_MINIMIZE);
     EXPECT_EQ(Open(), stats);
     EXPECT_FALSE(IsIconic(stats));
+    ShowWindow(stats, SW_MAXIMIZE);
+    EXPECT_EQ(Open(), stats);
+    EXPECT_TRUE(IsZoomed(stats));
     int open = 0;
     EnumThreadWindows(GetCurrentThreadId(), CountStatisticsWindows, reinterpret_cast<LPARAM>(&open));
     EXPECT_EQ(open, 1);
