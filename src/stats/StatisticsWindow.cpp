@@ -214,9 +214,11 @@ void PlaceWindow(HWND window, const Box& frame) {
 }
 
 // A window that opened larger than its monitor's work area (a high DPI on a small screen)
-// shrinks to it, and every window is moved inside it. The charts give up the height: the
-// figures and OK keep theirs.
-void KeepInsideWorkArea(HWND window) {
+// shrinks to it, and every window is moved inside it; the charts give up the height, the
+// figures and OK keep theirs. Then the controls take their places for the size that it has,
+// also when that did not change (the system may have cut the window down already, or a new
+// DPI kept its size).
+void FitWorkAreaAndLayOut(HWND window) {
     const RECT area = MonitorWorkArea(window);
     RECT frame;
     GetWindowRect(window, &frame);
@@ -225,10 +227,6 @@ void KeepInsideWorkArea(HWND window) {
         fitted.bottom != frame.bottom) {
         PlaceWindow(window, fitted);
     }
-}
-
-// The controls at their places for the window's present size.
-void LayOutNow(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     FollowSize(window, client.right, client.bottom);
@@ -278,8 +276,7 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
         FillPeriods(window);
         KeepDialogLayoutOnDpiChange(window);
         RememberLayout(window);
-        KeepInsideWorkArea(window);
-        LayOutNow(window); // also when the system had cut the window down already
+        FitWorkAreaAndLayOut(window);
         RefreshStatisticsWindow();
         break;
     case kDpiChangedMessage:
@@ -289,8 +286,7 @@ INT_PTR CALLBACK StatisticsDialogProc(HWND window, UINT message, WPARAM wParam, 
             ScaleLayout(LOWORD(wParam));
             FollowCaptionIconDpi(window, LOWORD(wParam));
             PlaceWindow(window, ToBox(*reinterpret_cast<const RECT*>(lParam)));
-            KeepInsideWorkArea(window);
-            LayOutNow(window); // also when the size stayed the same
+            FitWorkAreaAndLayOut(window);
         }
         break;
     case WM_GETMINMAXINFO:
