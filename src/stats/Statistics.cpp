@@ -161,12 +161,12 @@ void PrintForecast(TextOut& out, uint32_t smokes, int32_t today, int32_t interva
         const uint64_t days = (static_cast<uint64_t>(target - now) * kPaceDays + smokes - 1) / smokes;
         char day[kForecastDaySize];
         FormatForecastDay(static_cast<int32_t>(today + days), today, day);
+        const char* joint = n > 0 ? " and" : "";
         if (target == ceiling) {
-            out.Print("%s its ceiling of %ld minutes around %s", n > 0 ? " and" : "", static_cast<long>(ceiling), day);
+            out.Print("%s its ceiling of %ld minutes around %s", joint, static_cast<long>(ceiling), day);
             break;
         }
-        out.Print("%s %ld %s around %s", n > 0 ? " and" : "", static_cast<long>(hours), hours == 1 ? "hour" : "hours",
-                  day);
+        out.Print("%s %ld %s around %s", joint, static_cast<long>(hours), hours == 1 ? "hour" : "hours", day);
     }
     out.Print(".\n");
 }
