@@ -3,6 +3,7 @@
 #include "links/LinksDialog.h"
 
 #include <shlwapi.h>
+#include <windowsx.h>
 
 #include "links/LinkLocations.h"
 #include "links/LinkPaths.h"
@@ -22,14 +23,15 @@ void RefreshBoxes(HWND dialog) {
     for (int row = 0; row < kLinkLocationCount; ++row) {
         const LinkLocation& location = g_linkLocations[row];
         const bool usable = location.valid && PathIsDirectoryW(location.path);
-        EnableWindow(GetDlgItem(dialog, kLinkRows[row].checkBox), usable);
+        HWND box = GetDlgItem(dialog, kLinkRows[row].checkBox);
+        EnableWindow(box, usable);
         if (!usable) {
             continue;
         }
         // A link path past Windows' limit holds no shortcut: Process then says why it makes none.
         const PathText linkPath = ComposeLinkPath(location.path);
         const bool own = linkPath.fits && LinkPointsToSelf(linkPath.text);
-        CheckDlgButton(dialog, kLinkRows[row].checkBox, own ? BST_CHECKED : BST_UNCHECKED);
+        Button_SetCheck(box, own ? BST_CHECKED : BST_UNCHECKED);
     }
     SetCursor(previous);
 }
@@ -42,7 +44,7 @@ void Process(HWND dialog) {
     }
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     for (int row = 0; row < kLinkLocationCount; ++row) {
-        if (IsDlgButtonChecked(dialog, kLinkRows[row].checkBox) != 0) {
+        if (Button_GetCheck(GetDlgItem(dialog, kLinkRows[row].checkBox)) != BST_UNCHECKED) {
             CreateSelfLink(dialog, g_linkLocations[row].path);
         } else {
             DeleteSelfLink(g_linkLocations[row].path);
