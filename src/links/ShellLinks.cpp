@@ -44,7 +44,7 @@ struct LinkObject {
 // path past it shows as such (`fits` false) rather than cut into the name of another file.
 PathText ModulePath() {
     PathText path;
-    const DWORD length = GetModuleFileNameW(GetModuleHandleW(nullptr), path.text, kPathTextSize);
+    const DWORD length = GetModuleFileNameW(nullptr, path.text, kPathTextSize);
     path.text[kPathTextSize - 1] = L'\0';
     if (length == 0) {
         path.text[0] = L'\0';
