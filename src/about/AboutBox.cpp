@@ -1,6 +1,8 @@
 // The About box: version, rights, licence and disclaimer, and the product web page.
 #include "about/AboutBox.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 
 #include "about/WebSite.h"
@@ -15,7 +17,7 @@ constexpr char kRightsLine[] = "Copyright (C) Velloran. All rights reserved.";
 // Selected whole, so that the address can be copied at once from its read-only box.
 void ShowAddress(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_URL, QUELLAR_PRODUCT_URL);
-    SendDlgItemMessageA(dialog, IDC_URL, EM_SETSEL, 0, static_cast<LPARAM>(std::strlen(QUELLAR_PRODUCT_URL)));
+    Edit_SetSel(GetDlgItem(dialog, IDC_URL), 0, std::strlen(QUELLAR_PRODUCT_URL));
 }
 
 // The box's own button goes straight to the address; only the main menu's visit writes the
