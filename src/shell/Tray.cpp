@@ -255,8 +255,7 @@ void ShowPopupMenuAt(HWND window, UINT menuId, POINT at) {
     SetForegroundWindow(window);
     TrackPopupMenu(popup, 0, at.x, at.y, 0, window, nullptr);
     SetForegroundWindow(window);
-    DestroyMenu(popup);
-    DestroyMenu(menu);
+    DestroyMenu(menu); // and its pop-up with it
 }
 
 namespace {
