@@ -10,6 +10,7 @@
 #include "shell/Dress.h"
 #include "shell/SingleInstance.h"
 #include "shell/Tray.h"
+#include "shell/WideText.h"
 #include "timer/MainWindow.h"
 
 namespace {
@@ -41,7 +42,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     InitCommonControls();
     g_app.mainWindow = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
     if (g_app.mainWindow == nullptr) {
-        MessageBoxA(nullptr, "ERROR: could not create dialog.", kProductTitle, MB_ICONWARNING | MB_OK);
+        ShowMessage(nullptr, "ERROR: could not create dialog.", MB_ICONWARNING | MB_OK);
         DestroyIcon(g_app.appIcon);
         CoUninitialize();
         return 0;

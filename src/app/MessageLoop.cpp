@@ -11,10 +11,10 @@
 namespace {
 
 // True when the focus is in an edit box, whose own keys (Ctrl+Z undoes the typing) come first.
+// An edit box is the control that takes a selection when the dialog manager tabs to it.
 bool FocusInEditBox() {
-    char className[16] = {};
     HWND focus = GetFocus();
-    return focus && GetClassNameA(focus, className, sizeof className) && lstrcmpiA(className, "Edit") == 0;
+    return focus && (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
 }
 
 // The main window takes the keys of a dialog: its shortcut keys first, then Tab and Shift+Tab,

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "shell/Dress.h"
 #include "shell/LocalClock.h"
+#include "shell/WideText.h"
 #include "timer/IntervalRules.h"
 #include "timer/MainControls.h"
 #include "timer/TimerState.h"
@@ -24,7 +25,7 @@ void OnOk(HWND dialog) {
         // Refused before anything changes: the dialog stays open with the count to correct.
         char message[128];
         std::snprintf(message, sizeof message, "Please enter a count from 0 to %ld.", static_cast<long>(kLargestBulkCount));
-        MessageBoxA(dialog, message, kProductTitle, MB_ICONWARNING | MB_OK);
+        ShowMessage(dialog, message, MB_ICONWARNING | MB_OK);
         return;
     }
     HWND mainWindow = GetParent(dialog);

@@ -25,7 +25,7 @@
 namespace {
 
 bool Confirm(HWND window, const char* question) {
-    return MessageBoxA(window, question, kProductTitle, MB_ICONWARNING | MB_YESNO) == IDYES;
+    return ShowMessage(window, question, MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 
 // Commands that cannot be undone ask three times, each time more firmly ("Reset?" then
@@ -74,6 +74,10 @@ void OpenContainingFolder(HWND window) {
     ShowInExplorer(window, "/select,", path);
 }
 
+void RunDialog(HWND window, int dialog, DLGPROC procedure) {
+    DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(dialog), window, procedure, 0);
+}
+
 } // namespace
 
 void HandleMenuCommand(HWND window, WORD id) {
@@ -87,7 +91,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         ExportHistory(window);
         break;
     case ID_LINKS:
-        DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_LINKS), window, LinksDialogProc, 0);
+        RunDialog(window, IDD_LINKS, LinksDialogProc);
         break;
     case ID_OPEN_CONTAINING_FOLDER:
         OpenContainingFolder(window);
@@ -98,7 +102,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         }
         break;
     case ID_ABOUT:
-        DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDialogProc, 0);
+        RunDialog(window, IDD_ABOUT, AboutDialogProc);
         break;
     case ID_RESET_CONTROLS:
         if (ConfirmThreeTimes(window, "Reset")) {
@@ -126,7 +130,7 @@ void HandleMenuCommand(HWND window, WORD id) {
         OpenDataFolder(window);
         break;
     case ID_BULK_SMOKE:
-        DialogBoxParamA(g_shell.instance, MAKEINTRESOURCEA(IDD_BULK), window, BulkDialogProc, 0);
+        RunDialog(window, IDD_BULK, BulkDialogProc);
         SavePendingHistory(window); // the batch's rows, in one append
         EndPress(window);           // a batch, once OK took it, can be taken back
         break;

@@ -86,11 +86,15 @@ void UpdateStatusLine(HWND window) {
     SetWindowTextA(MainControl(window, IDC_STATUS), text);
 }
 
+void SetCounter(HWND window, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs) {
+    g_timer.minutesElapsed = counter;
+    StartCountingFrom(&g_timer.counterClock, nowMs, counter, intoMinuteMs);
+    UpdateStatusLine(window);
+}
+
 void RestartCounter(HWND window) {
     ForgetTrayBalloon(); // a new wait begins
-    g_timer.minutesElapsed = 0;
-    RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
-    UpdateStatusLine(window);
+    SetCounter(window, UptimeMilliseconds(), 0, 0);
 }
 
 void RefreshTray(HWND window) {

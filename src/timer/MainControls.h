@@ -25,6 +25,10 @@ bool WritingInterval();
 // Writes the status line of the main window from the counter.
 void UpdateStatusLine(HWND window);
 
+// Sets the counter to `counter`, `intoMinuteMs` into its present minute, with the clock reading
+// `nowMs`: the clock counts on from there. Writes the status line.
+void SetCounter(HWND window, uint64_t nowMs, uint32_t counter, uint32_t intoMinuteMs);
+
 // Sets the counter to 0 and counts the clock from now, so a balloon still owed for the wait
 // before is dropped; writes the status line.
 void RestartCounter(HWND window);

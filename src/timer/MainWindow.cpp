@@ -15,6 +15,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/ShellState.h"
 #include "shell/Tray.h"
+#include "shell/WideText.h"
 #include "stats/StatisticsWindow.h"
 #include "timer/Commands.h"
 #include "timer/IntervalRules.h"
@@ -34,7 +35,7 @@ void StartTimerOrQuit(HWND window, UINT periodMs = kMinuteMs) {
         PlainPeriodRestarted(&g_timer.counterClock);
     }
     if (!StartMinuteTimer(window, periodMs)) {
-        MessageBoxA(window, "FAILED: SetTimer(...)!\n\nExiting.", kProductTitle, MB_ICONWARNING | MB_OK);
+        ShowMessage(window, "FAILED: SetTimer(...)!\n\nExiting.", MB_ICONWARNING | MB_OK);
         PostQuitMessage(0);
     }
 }
@@ -57,9 +58,7 @@ void StartFromNewestRecord(HWND window) {
     if (start.buttons != StartButtons::Start) {
         EnableControl(window, IDC_INTERVAL, false);
     }
-    g_timer.minutesElapsed = start.counter;
-    StartCountingFrom(&g_timer.counterClock, UptimeMilliseconds(), start.counter, 0);
-    UpdateStatusLine(window);
+    SetCounter(window, UptimeMilliseconds(), start.counter, 0);
 }
 
 void OnInitDialog(HWND window) {
@@ -70,8 +69,7 @@ void OnInitDialog(HWND window) {
     SetUpHistoryList(window);
     g_history.changed = RefreshStatisticsWindow; // the open Statistics window follows the history
     StartTimerOrQuit(window);
-    RestartCounting(&g_timer.counterClock, UptimeMilliseconds());
-    UpdateStatusLine(window);
+    SetCounter(window, UptimeMilliseconds(), 0, 0);
     ShowWindow(window, SW_HIDE);
     g_shell.balloonsOn = ReadBalloonSetting();
     LoadHistory(window);
@@ -287,8 +285,9 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // background that they started with even then, so the list is given the new colours.
         HWND list = GetDlgItem(window, IDC_HISTORY);
         SendMessageA(list, WM_SYSCOLORCHANGE, wParam, lParam);
-        SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
-        SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOW)));
+        const LPARAM background = GetSysColor(COLOR_WINDOW);
+        SendMessageA(list, LVM_SETBKCOLOR, 0, background);
+        SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, background);
         SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_WINDOWTEXT)));
         InvalidateRect(list, nullptr, TRUE);
         break;

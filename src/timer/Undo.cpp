@@ -148,9 +148,7 @@ void UndoLastPress(HWND window) {
     // The counter counts on from before the press, as if it had never been set back to 0.
     const uint64_t now = UptimeMilliseconds();
     const UndoneCounter undone = CounterAfterUndo(undo.counterBefore, undo.pressMs, now, g_history.intervalCeiling);
-    g_timer.minutesElapsed = undone.counter;
-    StartCountingFrom(&g_timer.counterClock, now, undone.counter, undone.intoMinuteMs);
-    UpdateStatusLine(window);
+    SetCounter(window, now, undone.counter, undone.intoMinuteMs);
     RestoreControls(window, undo);
     // Minutes that passed since the press may have ended the wait, as a tick would have found.
     const bool waitEnds = ApplyDueTest(window);

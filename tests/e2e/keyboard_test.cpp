@@ -123,6 +123,18 @@ TEST_F(KeyboardTest, TabVisitsTheControlsAndSpaceOrEnterPressOnlyTheFocusedButto
     EXPECT_TRUE(quellar.Running());
 }
 
+// Ctrl+Z belongs to the interval box while it has the focus (it undoes the typing there), and
+// to the last press everywhere else.
+TEST_F(KeyboardTest, CtrlZInTheIntervalBoxLeavesThePress) {
+    ASSERT_TRUE(quellar.BulkSmoke("3"));
+    Open();
+    EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(IDC_INTERVAL); })) << GetDlgCtrlID(Focus());
+    Expect("ctrl+z Tab", IDC_HISTORY); // the Tab shows that the Ctrl+Z was taken
+    EXPECT_EQ(Rows(), 3u);
+    qt::TypeKeys(main, "ctrl+z");
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 0; }));
+}
+
 TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheListsMenu) {
     ASSERT_TRUE(quellar.BulkSmoke("3"));
     Open();
