@@ -15,11 +15,14 @@
 
 namespace {
 
+// The hourglass while shortcuts are read or made; gives the cursor to put back.
+HCURSOR ShowWaitCursor() { return SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
+
 // A box is usable only for a known folder that exists; it is enabled before its link is
 // inspected, and shows whether the folder holds a shortcut to this executable. An unusable
 // box keeps its check state.
 void RefreshBoxes(HWND dialog) {
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    HCURSOR previous = ShowWaitCursor();
     for (int row = 0; row < kLinkLocationCount; ++row) {
         const LinkLocation& location = g_linkLocations[row];
         const bool usable = location.valid && PathIsDirectoryW(location.path);
@@ -42,7 +45,7 @@ void Process(HWND dialog) {
     if (ShowMessage(dialog, "Process the specified links?", MB_YESNO | MB_ICONQUESTION) == IDNO) {
         return;
     }
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    HCURSOR previous = ShowWaitCursor();
     for (int row = 0; row < kLinkLocationCount; ++row) {
         if (Button_GetCheck(GetDlgItem(dialog, kLinkRows[row].checkBox)) != BST_UNCHECKED) {
             CreateSelfLink(dialog, g_linkLocations[row].path);
