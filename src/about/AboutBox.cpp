@@ -37,7 +37,8 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         SetDlgItemTextA(dialog, IDC_VERSION, kProductTitle);
         SetDlgItemTextA(dialog, IDC_NOTICE, kRightsLine);
         ShowAddress(dialog);
-        SetFocus(GetDlgItem(dialog, IDOK)); // the default button, so that Enter and Space close the box
+        // The focus on the default button, so that Enter and Space close the box.
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
         break;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
