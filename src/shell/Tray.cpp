@@ -394,7 +394,7 @@ void HandleListContextMenu(HWND window, HWND from, LPARAM at) {
                 point = {cell.left, cell.bottom};
             }
         }
-        ClientToScreen(list, &point);
+        MapWindowPoints(list, nullptr, &point, 1); // to the screen
     }
     ShowPopupMenuAt(window, IDR_HISTORY_MENU, point);
 }
