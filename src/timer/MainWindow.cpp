@@ -166,11 +166,8 @@ void HideMainWindow(HWND window) {
 // whose dialog closed under a window manager that took the focus meanwhile.
 void KeepFocusOnAControl(HWND window) {
     HWND focus = GetFocus();
-    if (GetActiveWindow() != window || (focus && IsChild(window, focus))) {
-        return;
-    }
-    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
-        SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    if (GetActiveWindow() == window && !(focus && IsChild(window, focus))) {
+        FocusNextControl(window, nullptr);
     }
 }
 
