@@ -64,35 +64,21 @@ void FolderOf(const PathChar* path, PathChar (&folder)[kLongestPath + 1]) {
 
 // ---- Quellar's own files ------------------------------------------------------------------
 
-struct FileIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-};
-
 // Opens a file or folder that is there, for `access` alone, sharing it with every other use.
 HANDLE OpenExisting(const PathChar* path, DWORD access) {
     return CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// The identity of a file or folder that is there; false when it is not (or cannot be asked).
-bool IdentityOf(const PathChar* path, FileIdentity* identity) {
+// The identity of a file or folder that is there; not known when it is not (or cannot be asked).
+FileIdentity IdentityAt(const PathChar* path) {
     HANDLE file = OpenExisting(path, FILE_READ_ATTRIBUTES);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return FileIdentity{};
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(file, &information) != FALSE;
+    const FileIdentity identity = IdentityOf(file);
     CloseHandle(file);
-    if (known) {
-        *identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
-    }
-    return known;
-}
-
-bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
-    return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
+    return identity;
 }
 
 bool SameFolder(const PathChar* a, const PathChar* b) {
@@ -100,9 +86,8 @@ bool SameFolder(const PathChar* a, const PathChar* b) {
     PathChar folderB[kLongestPath + 1];
     FolderOf(a, folderA);
     FolderOf(b, folderB);
-    FileIdentity identityA;
-    FileIdentity identityB;
-    return IdentityOf(folderA, &identityA) && IdentityOf(folderB, &identityB) && SameIdentity(identityA, identityB);
+    const FileIdentity identityA = IdentityAt(folderA);
+    return identityA.known && SameFile(identityA, IdentityAt(folderB));
 }
 
 // Whether `target` is `own` under any name: the same file when both are there, else the same
@@ -111,10 +96,10 @@ bool IsSameFile(const PathChar* target, const DataPath& own) {
     if (!own.fits) {
         return false;
     }
-    FileIdentity targetIdentity;
-    FileIdentity ownIdentity;
-    if (IdentityOf(target, &targetIdentity) && IdentityOf(own.text, &ownIdentity)) {
-        return SameIdentity(targetIdentity, ownIdentity);
+    const FileIdentity targetIdentity = IdentityAt(target);
+    const FileIdentity ownIdentity = targetIdentity.known ? IdentityAt(own.text) : FileIdentity{};
+    if (ownIdentity.known) {
+        return SameFile(targetIdentity, ownIdentity);
     }
     return lstrcmpiW(PathFindFileNameW(target), PathFindFileNameW(own.text)) == 0 && SameFolder(target, own.text);
 }
@@ -135,20 +120,6 @@ bool IsQuellarsOwnFile(const PathChar* target) {
 }
 
 // ---- Writing ------------------------------------------------------------------------------
-
-struct DataFileSource {
-    HANDLE file;
-    DWORD error;
-    static int Read(void* context, char* buffer, int capacity) {
-        DataFileSource& source = *static_cast<DataFileSource*>(context);
-        DWORD got = 0;
-        if (!ReadFile(source.file, buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
-            source.error = GetLastError();
-            return -1;
-        }
-        return static_cast<int>(got);
-    }
-};
 
 struct FileSink {
     HANDLE file;
@@ -190,14 +161,11 @@ void WriteExport(HWND window, const PathChar* path) {
     // The data file's records, then those that it has not got yet: all of the history,
     // whatever the list shows (after Clear History it shows none of the file's).
     const DataPath data = DataFilePath();
-    DataFileSource source = {INVALID_HANDLE_VALUE, 0};
+    FileSource source = {INVALID_HANDLE_VALUE, 0};
     // With no usable documents folder there is no file to read: the history is all there is.
     if (g_history.documentsValid) {
-        if (data.fits) {
-            source.file = CreateFileW(data.text, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        }
-        const DWORD error = data.fits ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
+        source.file = OpenToRead(data);
+        const DWORD error = GetLastError();
         if (source.file == INVALID_HANDLE_VALUE && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             WarnDataFileUnreadable(window, data, error);
             return;
@@ -228,7 +196,7 @@ void WriteExport(HWND window, const PathChar* path) {
         return;
     }
 
-    ByteSource records = {&source, DataFileSource::Read};
+    ByteSource records = {&source, FileSource::Read};
     const CsvStatus status = WriteHistoryCsv(source.file != INVALID_HANDLE_VALUE ? &records : nullptr,
                                              waiting.Data(), waiting.Size(), ByteSink{&sink, FileSink::Write});
     if (source.file != INVALID_HANDLE_VALUE) {

@@ -31,22 +31,10 @@ HANDLE OpenPath(const DataPath& path, DWORD access, DWORD share, DWORD dispositi
     return CreateFileW(path.text, access, share, nullptr, disposition, flags, nullptr);
 }
 
-HANDLE OpenForReading(const DataPath& path, DWORD flags) {
-    return OpenPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, flags);
-}
-
 // Opens a file of the program's to add to it or cut it back: others may read it meanwhile, but
 // not write.
 HANDLE OpenForAppend(const DataPath& path, DWORD disposition) {
     return OpenPath(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, disposition, FILE_ATTRIBUTE_NORMAL);
-}
-
-int ReadFromFile(void* context, char* buffer, int capacity) {
-    DWORD got = 0;
-    if (!ReadFile(static_cast<HANDLE>(context), buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
-        return -1;
-    }
-    return static_cast<int>(got);
 }
 
 // Puts a copy built at `part` in the place of `target`, only once it was built whole, so that a
@@ -89,8 +77,8 @@ void ShowModifiedTime(HWND window, const FILETIME* written) {
     SYSTEMTIME local;
     if (written != nullptr && FileTimeToSystemTime(written, &utc) &&
         SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-        wsprintfA(text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear, local.wMonth,
-                  local.wDay, local.wHour, local.wMinute);
+        std::snprintf(text, sizeof text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear,
+                      local.wMonth, local.wDay, local.wHour, local.wMinute);
         shown = text;
     }
     SetDlgItemTextA(window, IDC_FILE_MODIFIED, shown);
@@ -178,16 +166,6 @@ uint64_t StampWriteTime(HANDLE file) {
         return 0;
     }
     return static_cast<uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
-}
-
-// The file's identity: the same file keeps it under another name, and another file at the same
-// path has another.
-FileIdentity IdentityOf(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info)) {
-        return FileIdentity{};
-    }
-    return {true, info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 
 // A file that is not there at all, as opposed to one that is there but cannot be opened.
@@ -382,7 +360,8 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
     AppendPlan plan = {true, length, length, "", false, {}};
     if (ok && owed.planEnd) {
         ok = SeekTo(file, 0);
-        plan = PlanAppend(ByteSource{file, ReadFromFile});
+        FileSource source = {file, 0};
+        plan = PlanAppend(ByteSource{&source, FileSource::Read});
         ok = ok && plan.readable && plan.size == length;
     }
     if (ok && plan.writeAt < plan.size && !KeepCut(file, plan.writeAt, plan.size)) {
@@ -462,6 +441,28 @@ void ExploreTo(const DataPath& path) {
 
 } // namespace
 
+HANDLE OpenToRead(const DataPath& path) {
+    return OpenPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+}
+
+int FileSource::Read(void* context, char* buffer, int capacity) {
+    FileSource& source = *static_cast<FileSource*>(context);
+    DWORD got = 0;
+    if (!ReadFile(source.file, buffer, static_cast<DWORD>(capacity), &got, nullptr)) {
+        source.error = GetLastError();
+        return -1;
+    }
+    return static_cast<int>(got);
+}
+
+FileIdentity IdentityOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        return FileIdentity{};
+    }
+    return {true, info.dwVolumeSerialNumber, static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+}
+
 void LoadHistory(HWND window) {
     if (!EnsureDocumentsFolder(window)) {
         return;
@@ -476,13 +477,14 @@ void LoadHistory(HWND window) {
         Warn(window, text);
         return;
     }
-    HANDLE file = OpenForReading(path, FILE_FLAG_SEQUENTIAL_SCAN);
+    HANDLE file = OpenToRead(path);
     if (file == INVALID_HANDLE_VALUE) {
         Warn(window, "ERROR - could not open history data file.");
         return;
     }
 
-    DataFileReader reader(ByteSource{file, ReadFromFile});
+    FileSource source = {file, 0};
+    DataFileReader reader(ByteSource{&source, FileSource::Read});
     HistoryAverage average;
     DataRecord record;
     RecordStatus status;

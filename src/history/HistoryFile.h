@@ -5,6 +5,24 @@
 #include <cstddef>
 
 #include "history/DataFileFormat.h"
+#include "history/DataFileLedger.h"
+#include "history/DataPaths.h"
+
+// Opens a file of the program's to read it from start to end, while others may read and write
+// it. A path longer than Windows allows fails as Windows fails it.
+HANDLE OpenToRead(const DataPath& path);
+
+// An open file as a DataFileReader's source, read from where it stands; `error` keeps the
+// system's reason for a read that failed.
+struct FileSource {
+    HANDLE file;
+    DWORD error;
+    static int Read(void* context, char* buffer, int capacity);
+};
+
+// The identity of an open file: the same file keeps it under another name, and another file at
+// the same path has another. Not known when the file system will not tell it.
+FileIdentity IdentityOf(HANDLE file);
 
 // Reads the data file into the list (rows tagged ">"), sets the starting interval from the
 // average of the long gaps, and shows the file's last-modified time. Reports a missing or

@@ -2,6 +2,7 @@
 #include "history/SaveQuestions.h"
 
 #include <commctrl.h>
+#include <cstring>
 
 #include "shell/WideText.h"
 
@@ -34,7 +35,7 @@ LRESULT CALLBACK FindBox(int code, WPARAM wParam, LPARAM lParam) {
     HWND window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && g_question.asking && g_question.box == nullptr && window != g_question.owner) {
         char name[16];
-        if (GetClassNameA(window, name, sizeof name) > 0 && lstrcmpA(name, "#32770") == 0) {
+        if (GetClassNameA(window, name, sizeof name) > 0 && std::strcmp(name, "#32770") == 0) {
             g_question.box = window;
             SetWindowSubclass(window, WatchAnswer, 1, 0);
         }
@@ -63,16 +64,16 @@ bool SaveQuestionOpen() { return g_question.asking && g_question.answer == 0; }
 bool WaitForSaveAnswer() {
     while (SaveQuestionOpen() && (g_question.box == nullptr || IsWindow(g_question.box))) {
         MSG message;
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) {
             if (got == 0) {
                 PostQuitMessage(static_cast<int>(message.wParam)); // for the loop that ends the program
             }
             break;
         }
-        if (g_question.box == nullptr || !IsDialogMessageW(g_question.box, &message)) {
+        if (g_question.box == nullptr || !IsDialogMessageA(g_question.box, &message)) {
             TranslateMessage(&message);
-            DispatchMessageW(&message);
+            DispatchMessageA(&message);
         }
     }
     return g_question.answer == IDNO && g_question.noEndsTheSave;
