@@ -270,29 +270,24 @@ void AppendRecord(ByteBuffer* out, const HistoryRecord& record) {
     out->Append(text, static_cast<size_t>(length));
 }
 
-namespace {
-
-struct MemoryBytes {
-    const char* bytes;
-    int length;
-    bool given;
-};
-
-int GiveAll(void* context, char* buffer, int capacity) {
-    auto* memory = static_cast<MemoryBytes*>(context);
-    if (memory->given || memory->length > capacity) {
-        return memory->given ? 0 : -1;
+int MemoryBytes::Read(void* context, char* buffer, int capacity) {
+    MemoryBytes& source = *static_cast<MemoryBytes*>(context);
+    const size_t count = source.left < static_cast<size_t>(capacity) ? source.left : static_cast<size_t>(capacity);
+    if (count > 0) {
+        std::memcpy(buffer, source.bytes, count);
     }
-    std::memcpy(buffer, memory->bytes, static_cast<size_t>(memory->length));
-    memory->given = true;
-    return memory->length;
+    source.bytes += count;
+    source.left -= count;
+    return static_cast<int>(count);
 }
+
+namespace {
 
 // How the bytes load: the number of records before the end, or -1 for a corruption. The
 // last record read goes to `last` when one is given.
 int RecordsIn(const char* bytes, int length, DataRecord* last = nullptr) {
-    MemoryBytes memory{bytes, length, false};
-    DataFileReader reader(ByteSource{&memory, GiveAll});
+    MemoryBytes memory = {bytes, static_cast<size_t>(length)};
+    DataFileReader reader(ByteSource{&memory, MemoryBytes::Read});
     DataRecord record;
     int records = 0;
     RecordStatus status;

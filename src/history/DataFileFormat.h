@@ -15,6 +15,13 @@ struct ByteSource {
     int (*read)(void* context, char* buffer, int capacity);
 };
 
+// Bytes in memory as a source (its context): given as they are asked for, until none are left.
+struct MemoryBytes {
+    const char* bytes;
+    size_t left;
+    static int Read(void* context, char* buffer, int capacity);
+};
+
 // A line is taken in pieces of at most this many characters, each of which counts as a line.
 constexpr int kLinePieceLength = 259;
 

@@ -59,21 +59,6 @@ bool WriteRecord(CsvOutput* out, unsigned long number, const DataRecord& record)
     return out->Line(line, static_cast<size_t>(length));
 }
 
-struct MemorySource {
-    const char* bytes;
-    size_t left;
-    static int Read(void* context, char* buffer, int capacity) {
-        MemorySource& source = *static_cast<MemorySource*>(context);
-        const size_t count = source.left < static_cast<size_t>(capacity) ? source.left : static_cast<size_t>(capacity);
-        if (count > 0) {
-            std::memcpy(buffer, source.bytes, count);
-        }
-        source.bytes += count;
-        source.left -= count;
-        return static_cast<int>(count);
-    }
-};
-
 // Every record of one source, numbered on from `number`. For the data file (`completable`), also
 // a last record that lacks only its line end, which the next append completes.
 CsvStatus WriteRecords(CsvOutput* out, ByteSource source, bool completable, unsigned long* number) {
@@ -111,8 +96,8 @@ CsvStatus WriteHistoryCsv(ByteSource* dataFile, const char* waiting, size_t wait
     unsigned long number = 0;
     CsvStatus status = dataFile == nullptr ? CsvStatus::Done : WriteRecords(&out, *dataFile, true, &number);
     if (status == CsvStatus::Done) {
-        MemorySource rest = {waiting, waitingSize};
-        status = WriteRecords(&out, ByteSource{&rest, MemorySource::Read}, false, &number);
+        MemoryBytes rest = {waiting, waitingSize};
+        status = WriteRecords(&out, ByteSource{&rest, MemoryBytes::Read}, false, &number);
     }
     if (status == CsvStatus::Done && !out.Flush()) {
         status = CsvStatus::WriteFailed;
