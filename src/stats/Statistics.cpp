@@ -26,6 +26,15 @@ PerDay PerDayText(uint32_t count, int days) {
 const char* Minutes(int32_t count) { return count == 1 ? "minute" : "minutes"; }
 const char* Days(int count) { return count == 1 ? "day" : "days"; }
 
+// One line of a gap: its name, then its minutes and `after`, or "none yet" without one.
+void PrintGap(TextOut& out, const char* name, bool has, int32_t minutes, const char* after) {
+    if (has) {
+        out.Print("%s: %ld %s%s\n", name, static_cast<long>(minutes), Minutes(minutes), after);
+    } else {
+        out.Print("%s: none yet\n", name);
+    }
+}
+
 // The days of the week from `firstDay` to `lastDay` on or after the first dated day.
 int SpannedDays(int32_t firstDay, int32_t lastDay, int32_t firstDated) {
     const int32_t from = firstDated > firstDay ? firstDated : firstDay;
@@ -120,10 +129,10 @@ void PrintFirstWeek(TextOut& out, const HistoryFigures& figures) {
         return;
     }
     const bool fewer = figures.thisWeek < figures.firstWeek;
-    const uint64_t difference = fewer ? figures.firstWeek - figures.thisWeek : figures.thisWeek - figures.firstWeek;
-    const uint64_t percent = (difference * 200 + figures.firstWeek) / (2 * static_cast<uint64_t>(figures.firstWeek));
-    out.Print(", now %s %s a day", PerDayText(static_cast<uint32_t>(difference), kWeekDays).text,
-              fewer ? "fewer" : "more");
+    const uint32_t difference = fewer ? figures.firstWeek - figures.thisWeek : figures.thisWeek - figures.firstWeek;
+    const uint64_t percent =
+        (static_cast<uint64_t>(difference) * 200 + figures.firstWeek) / (2 * static_cast<uint64_t>(figures.firstWeek));
+    out.Print(", now %s %s a day", PerDayText(difference, kWeekDays).text, fewer ? "fewer" : "more");
     if (percent == 0) {
         out.Print(" (under 1 %%)");
     } else {
@@ -181,19 +190,9 @@ void FormatFigures(const HistoryRecords& records, int32_t today, int32_t interva
              static_cast<unsigned long>(figures.smoke), static_cast<unsigned long>(figures.cheat),
              static_cast<unsigned long>(figures.bulk));
     // The list's average, which Clear History empties; a start takes the data file's instead.
-    out.Print("Average gap over 2 hours: ");
-    if (figures.longGaps > 0) {
-        out.Print("%ld %s (a start sets the interval to the data file's average plus 7)\n",
-                  static_cast<long>(figures.longGapAverage), Minutes(figures.longGapAverage));
-    } else {
-        out.Print("none yet\n");
-    }
-    out.Print("Longest gap: ");
-    if (figures.hasLongest) {
-        out.Print("%ld %s\n", static_cast<long>(figures.longestGap), Minutes(figures.longestGap));
-    } else {
-        out.Print("none yet\n");
-    }
+    PrintGap(out, "Average gap over 2 hours", figures.longGaps > 0, figures.longGapAverage,
+             " (a start sets the interval to the data file's average plus 7)");
+    PrintGap(out, "Longest gap", figures.hasLongest, figures.longestGap, "");
     if (figures.hasDates) {
         // Each mean is over the days that the dated records cover, not over days before the
         // first of them, which would only dilute it.

@@ -225,9 +225,11 @@ void Mark(const Chart& chart, int kind, int x, int y, int radius = kMarkRadius) 
         Polygon(dc, diamond, 4);
         break;
     }
-    case kBulkGap:
-        Rectangle(dc, x - r, y - r, x + r + 1, y + r + 1);
+    case kBulkGap: {
+        const POINT square[] = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}};
+        Polygon(dc, square, 4);
         break;
+    }
     default:
         Ellipse(dc, x - r, y - r, x + r + 1, y + r + 1);
         break;
@@ -393,33 +395,33 @@ public:
     }
 
 private:
-    // The stretch from the average a0 at column x0 to a1 at x1.
+    // The stretch from the average a0 at column x0 to a1 at x1. One that crosses the top, on
+    // the way out or back in, is two stretches that meet on the top where it crosses.
     void Segment(int x0, double a0, int x1, double a1) {
-        const bool above0 = geometry_.Above(a0);
-        const bool above1 = geometry_.Above(a1);
-        if (above0 && above1) {
-            Above(x0, x1);
+        if (geometry_.Above(a0) == geometry_.Above(a1)) {
+            Stretch(x0, a0, x1, a1);
             return;
         }
-        if (!above0 && !above1) {
-            Inside(x0, geometry_.Y(a0), x1, geometry_.Y(a1));
-            return;
-        }
-        // Where the line crosses the top, on the way out or back in.
-        const double share = (geometry_.scaleTop - a0) / (a1 - a0);
+        const double top = geometry_.scaleTop;
+        const double share = (top - a0) / (a1 - a0);
         const int cross = x0 + static_cast<int>((x1 - x0) * share + 0.5);
-        if (above0) {
-            Above(x0, cross);
-            Inside(cross, geometry_.plot.top, x1, geometry_.Y(a1));
+        Stretch(x0, a0, cross, top);
+        Stretch(cross, top, x1, a1);
+    }
+
+    // A stretch that does not cross the top: in dashes along it when an end lies above it,
+    // else solid (an end on the top is on the top row).
+    void Stretch(int x0, double a0, int x1, double a1) {
+        if (geometry_.Above(a0) || geometry_.Above(a1)) {
+            Above(x0, x1);
         } else {
-            Inside(x0, geometry_.Y(a0), cross, geometry_.plot.top);
-            Above(cross, x1);
+            Inside(x0, geometry_.Y(a0), x1, geometry_.Y(a1));
         }
     }
 
     void Inside(int fromX, int fromY, int toX, int toY) {
-        MoveToEx(chart_.Dc(), fromX, fromY, nullptr);
-        LineTo(chart_.Dc(), toX, toY);
+        const POINT line[] = {{fromX, fromY}, {toX, toY}};
+        Polyline(chart_.Dc(), line, 2);
     }
     // The dashes cover the rows that the solid line's pen covers on the top row.
     void Above(int fromX, int toX) {

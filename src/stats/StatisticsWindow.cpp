@@ -2,6 +2,8 @@
 // by the main window, kept up to date while it is open.
 #include "stats/StatisticsWindow.h"
 
+#include <cstring>
+
 #include "common/NumberText.h"
 #include "common/Product.h"
 #include "common/RecordTime.h"
@@ -52,10 +54,11 @@ Box ToBox(const RECT& r) { return Box{r.left, r.top, r.right, r.bottom}; }
 // A text is written only when it changed: a screen reader announces every new name of the
 // control that has the focus.
 void SetTextIfNew(HWND window, int id, const char* text) {
+    HWND control = GetDlgItem(window, id);
     char now[512] = {};
-    GetDlgItemTextA(window, id, now, sizeof now);
-    if (lstrcmpA(now, text) != 0) {
-        SetDlgItemTextA(window, id, text);
+    GetWindowTextA(control, now, sizeof now);
+    if (std::strcmp(now, text) != 0) {
+        SetWindowTextA(control, text);
     }
 }
 
@@ -113,8 +116,7 @@ void PaintChart(HWND chart) {
             DrawChart(chart, memory, area);
             // The focus rectangle, unless the window hides focus until a key is used.
             if (GetFocus() == chart && !(SendMessageA(chart, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-                RECT inside = area;
-                InflateRect(&inside, -2, -2);
+                const RECT inside = {2, 2, area.right - 2, area.bottom - 2};
                 DrawFocusRect(memory, &inside);
             }
             BitBlt(screen, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
@@ -244,7 +246,7 @@ void FillPeriods(HWND window) {
 // Another period chosen (by the mouse, or by the arrow keys in the closed list): the gap chart
 // shows it at once.
 void FollowPeriod(HWND window) {
-    const LRESULT chosen = SendDlgItemMessageA(window, IDC_GAP_PERIOD, CB_GETCURSEL, 0, 0);
+    const LRESULT chosen = SendMessageA(GetDlgItem(window, IDC_GAP_PERIOD), CB_GETCURSEL, 0, 0);
     if (chosen >= 0 && chosen < kChartPeriods && chosen != g_statistics.statistics.period) {
         g_statistics.statistics.period = static_cast<ChartPeriod>(chosen);
         DescribeCharts(window);
@@ -376,11 +378,11 @@ void RefreshStatisticsFigures() {
     }
     // The forecast starts from the interval in the main window's box, as the rules read it.
     char interval[kNumberBufferSize] = {};
-    GetDlgItemTextA(GetWindow(window, GW_OWNER), IDC_INTERVAL, interval, kNumberBufferSize);
+    GetWindowTextA(GetDlgItem(GetWindow(window, GW_OWNER), IDC_INTERVAL), interval, kNumberBufferSize);
     char figures[1024];
     FormatFigures(g_history.history, g_statistics.statistics.today, ReadNumberText(interval),
                   g_history.intervalCeiling, figures, sizeof figures);
-    SetDlgItemTextA(window, IDC_FIGURES, figures);
+    SetWindowTextA(GetDlgItem(window, IDC_FIGURES), figures);
 }
 
 void FollowStatisticsDay() {
