@@ -1,6 +1,8 @@
 // The About box: version, rights, licence and disclaimer, and the product web page.
 #include "about/AboutBox.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 
 #include "about/WebSite.h"
@@ -15,7 +17,7 @@ constexpr char kRightsLine[] = "Copyright (C) Velloran. All rights reserved.";
 // Selected whole, so that the address can be copied at once from its read-only box.
 void ShowAddress(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_URL, QUELLAR_PRODUCT_URL);
-    SendDlgItemMessageA(dialog, IDC_URL, EM_SETSEL, 0, static_cast<LPARAM>(std::strlen(QUELLAR_PRODUCT_URL)));
+    Edit_SetSel(GetDlgItem(dialog, IDC_URL), 0, std::strlen(QUELLAR_PRODUCT_URL));
 }
 
 // The box's own button goes straight to the address; only the main menu's visit writes the
@@ -35,7 +37,8 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         SetDlgItemTextA(dialog, IDC_VERSION, kProductTitle);
         SetDlgItemTextA(dialog, IDC_NOTICE, kRightsLine);
         ShowAddress(dialog);
-        SetFocus(GetDlgItem(dialog, IDOK)); // the default button, so that Enter and Space close the box
+        // The focus on the default button, so that Enter and Space close the box.
+        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
         break;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

@@ -2,8 +2,11 @@
 #pragma once
 
 // Caption of every message box, first half of every dialog caption, tip of the notification
-// icon, version line of the About box and description of every shortcut.
-inline constexpr char kProductTitle[] = "Quellar v1.27";
+// icon, version line of the About box and description of every shortcut; the wide functions
+// take it in UTF-16.
+#define QUELLAR_PRODUCT_TITLE "Quellar v1.27"
+inline constexpr char kProductTitle[] = QUELLAR_PRODUCT_TITLE;
+inline constexpr wchar_t kWideProductTitle[] = L"" QUELLAR_PRODUCT_TITLE;
 
 // The registry key under HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE whose values name the shell
 // folders: the documents folder and the folders that can hold shortcuts to the program.

@@ -3,6 +3,7 @@
 #include "links/LinksDialog.h"
 
 #include <shlwapi.h>
+#include <windowsx.h>
 
 #include "links/LinkLocations.h"
 #include "links/LinkPaths.h"
@@ -14,22 +15,26 @@
 
 namespace {
 
+// The hourglass while shortcuts are read or made; gives the cursor to put back.
+HCURSOR ShowWaitCursor() { return SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
+
 // A box is usable only for a known folder that exists; it is enabled before its link is
 // inspected, and shows whether the folder holds a shortcut to this executable. An unusable
 // box keeps its check state.
 void RefreshBoxes(HWND dialog) {
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    HCURSOR previous = ShowWaitCursor();
     for (int row = 0; row < kLinkLocationCount; ++row) {
         const LinkLocation& location = g_linkLocations[row];
         const bool usable = location.valid && PathIsDirectoryW(location.path);
-        EnableWindow(GetDlgItem(dialog, kLinkRows[row].checkBox), usable);
+        HWND box = GetDlgItem(dialog, kLinkRows[row].checkBox);
+        EnableWindow(box, usable);
         if (!usable) {
             continue;
         }
         // A link path past Windows' limit holds no shortcut: Process then says why it makes none.
         const PathText linkPath = ComposeLinkPath(location.path);
         const bool own = linkPath.fits && LinkPointsToSelf(linkPath.text);
-        CheckDlgButton(dialog, kLinkRows[row].checkBox, own ? BST_CHECKED : BST_UNCHECKED);
+        Button_SetCheck(box, own ? BST_CHECKED : BST_UNCHECKED);
     }
     SetCursor(previous);
 }
@@ -40,9 +45,9 @@ void Process(HWND dialog) {
     if (ShowMessage(dialog, "Process the specified links?", MB_YESNO | MB_ICONQUESTION) == IDNO) {
         return;
     }
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    HCURSOR previous = ShowWaitCursor();
     for (int row = 0; row < kLinkLocationCount; ++row) {
-        if (IsDlgButtonChecked(dialog, kLinkRows[row].checkBox) != 0) {
+        if (Button_GetCheck(GetDlgItem(dialog, kLinkRows[row].checkBox)) != BST_UNCHECKED) {
             CreateSelfLink(dialog, g_linkLocations[row].path);
         } else {
             DeleteSelfLink(g_linkLocations[row].path);

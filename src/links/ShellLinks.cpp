@@ -44,7 +44,7 @@ struct LinkObject {
 // path past it shows as such (`fits` false) rather than cut into the name of another file.
 PathText ModulePath() {
     PathText path;
-    const DWORD length = GetModuleFileNameW(GetModuleHandleW(nullptr), path.text, kPathTextSize);
+    const DWORD length = GetModuleFileNameW(nullptr, path.text, kPathTextSize);
     path.text[kPathTextSize - 1] = L'\0';
     if (length == 0) {
         path.text[0] = L'\0';
@@ -91,11 +91,9 @@ LinkReading ReadLink(const PathChar* linkPath, PathChar* target) {
 // Writes a new link to the module into `linkPath`, replacing any file there.
 bool SaveSelfLink(const PathChar* linkPath, const PathChar* modulePath, const PathChar* workingDirectory) {
     LinkObject object;
-    wchar_t description[sizeof kProductTitle];
-    MultiByteToWideChar(CP_UTF8, 0, kProductTitle, -1, description, sizeof description / sizeof description[0]);
     return object.Create() && SUCCEEDED(object.link->SetPath(modulePath)) &&
            SUCCEEDED(object.link->SetWorkingDirectory(workingDirectory)) &&
-           SUCCEEDED(object.link->SetIconLocation(modulePath, 0)) && SUCCEEDED(object.link->SetDescription(description)) &&
+           SUCCEEDED(object.link->SetIconLocation(modulePath, 0)) && SUCCEEDED(object.link->SetDescription(kWideProductTitle)) &&
            SUCCEEDED(object.persist->Save(linkPath, TRUE));
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kBalloonsValue[] = "Balloons";
+constexpr wchar_t kBalloonsValue[] = L"Balloons";
 
 } // namespace
 
@@ -19,7 +19,7 @@ bool ReadBalloonSetting() {
     DWORD type = 0;
     DWORD value = 1;
     DWORD size = sizeof value;
-    const LONG result = RegQueryValueExA(key, kBalloonsValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    const LONG result = RegQueryValueExW(key, kBalloonsValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     // Anything but a well-formed number keeps the default.
     if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) {
@@ -35,6 +35,6 @@ void WriteBalloonSetting(bool on) {
         return; // the choice still holds for this run
     }
     const DWORD value = on ? 1 : 0;
-    RegSetValueExA(key, kBalloonsValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegSetValueExW(key, kBalloonsValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
 }

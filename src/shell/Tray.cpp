@@ -255,14 +255,7 @@ void ShowPopupMenuAt(HWND window, UINT menuId, POINT at) {
     SetForegroundWindow(window);
     TrackPopupMenu(popup, 0, at.x, at.y, 0, window, nullptr);
     SetForegroundWindow(window);
-    DestroyMenu(popup);
-    DestroyMenu(menu);
-}
-
-void ShowPopupMenu(HWND window, UINT menuId) {
-    POINT cursor = {};
-    GetCursorPos(&cursor);
-    ShowPopupMenuAt(window, menuId, cursor);
+    DestroyMenu(menu); // and its pop-up with it
 }
 
 namespace {
@@ -314,10 +307,10 @@ namespace {
 // One callback from the icon, as the version that the shell agreed to tells of it. From
 // version 4 on the event has the low word of lParam, the icon's identifier (its low 16 bits
 // only) the high word, and wParam the point to open a menu at: the icon's, when the keyboard
-// asked. Before it, wParam is the whole identifier and lParam the event.
+// asked. Before it, wParam is the whole identifier and lParam the event, and a menu opens at
+// the cursor.
 struct TrayEvent {
     UINT message;
-    bool anchored;
     POINT anchor;
 };
 
@@ -326,13 +319,14 @@ bool ReadTrayEvent(WPARAM wParam, LPARAM lParam, TrayEvent* event) {
         if (HIWORD(lParam) != LOWORD(TRAY_ICON_ID)) {
             return false;
         }
-        *event = {LOWORD(lParam), true, {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}};
+        *event = {LOWORD(lParam), {GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)}};
         return true;
     }
     if (wParam != TRAY_ICON_ID) {
         return false;
     }
-    *event = {static_cast<UINT>(lParam), false, {}};
+    *event = {static_cast<UINT>(lParam), {}};
+    GetCursorPos(&event->anchor);
     return true;
 }
 
@@ -363,11 +357,7 @@ void HandleTrayNotify(HWND window, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CONTEXTMENU:
         if (keyboard) {
-            if (event.anchored) {
-                ShowPopupMenuAt(window, IDR_TRAY_MENU, event.anchor);
-            } else {
-                ShowPopupMenu(window, IDR_TRAY_MENU);
-            }
+            ShowPopupMenuAt(window, IDR_TRAY_MENU, event.anchor);
         }
         break;
     case WM_LBUTTONUP:
@@ -377,7 +367,7 @@ void HandleTrayNotify(HWND window, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_RBUTTONUP:
         if (!keyboard) {
-            ShowPopupMenu(window, IDR_TRAY_MENU);
+            ShowPopupMenuAt(window, IDR_TRAY_MENU, event.anchor);
         }
         break;
     default:
@@ -404,7 +394,7 @@ void HandleListContextMenu(HWND window, HWND from, LPARAM at) {
                 point = {cell.left, cell.bottom};
             }
         }
-        ClientToScreen(list, &point);
+        MapWindowPoints(list, nullptr, &point, 1); // to the screen
     }
     ShowPopupMenuAt(window, IDR_HISTORY_MENU, point);
 }

@@ -28,9 +28,8 @@ void ForgetTrayBalloon();
 // withdraws a balloon that is owed, showing or waiting in the shell's queue.
 void ToggleBalloons();
 
-// Opens a pop-up menu resource at the cursor, or at a point of the screen; the chosen command
-// reaches `window` as WM_COMMAND. Returns once the menu has closed.
-void ShowPopupMenu(HWND window, UINT menuId);
+// Opens a pop-up menu resource at a point of the screen; the chosen command reaches `window` as
+// WM_COMMAND. Returns once the menu has closed.
 void ShowPopupMenuAt(HWND window, UINT menuId, POINT at);
 
 // Shows the main window in its normal state and brings it forward, or the dialog open over it.

@@ -17,7 +17,5 @@ int ShowMessage(HWND owner, const char* text, UINT style) {
     if (MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, sizeof wide / sizeof wide[0]) == 0) {
         wide[0] = L'\0';
     }
-    wchar_t caption[sizeof kProductTitle];
-    MultiByteToWideChar(CP_UTF8, 0, kProductTitle, -1, caption, sizeof caption / sizeof caption[0]);
-    return MessageBoxW(owner, wide, caption, style);
+    return MessageBoxW(owner, wide, kWideProductTitle, style);
 }
