@@ -396,17 +396,15 @@ AppendResult AppendPending(HWND window, const DataPath& path) {
         }
         return AppendResult::WriteFailed;
     }
+    AppendedSpan span = {true, found.identity, plan.writeAt, end, plan.lineEnd};
     if (plan.completes) {
         // The record that the line end completed is in the file before this append's records.
         const DataRecord& record = plan.completed;
         InsertHistoryEntry(window, owed.firstRecord, record.kind, record.minutes, record.time);
         NoteRecordInserted(&g_history.dataFiles, owed.firstRecord);
         count = g_history.history.Count();
-    }
-    // A line end that completed the file's last record belongs to that record, not to this
-    // append: what an undo may take back are the records alone.
-    AppendedSpan span = {true, found.identity, plan.writeAt, end, plan.lineEnd};
-    if (plan.completes) {
+        // That line end belongs to the completed record, not to this append: what an undo may
+        // take back are the records alone.
         span.begin += lineEndLength;
         span.lineEnd = "";
     }
