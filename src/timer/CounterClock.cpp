@@ -56,8 +56,10 @@ ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, boo
     const MinutesAndRest counted = SplitIntoMinutes(clock->countedMs);
     const bool earlyTick = tick && counted.restMs >= kMinuteMs - kTickToleranceMs;
     const uint64_t clockMinutes = counted.minutes + (earlyTick ? 1 : 0);
-    const uint64_t ceiling = static_cast<uint64_t>(intervalCeiling > 0 ? intervalCeiling : 0);
-    uint64_t next = counter > clockMinutes ? counter : clockMinutes;
+    const uint32_t ceiling = static_cast<uint32_t>(intervalCeiling > 0 ? intervalCeiling : 0);
+    // Cut at the ceiling first, so that the clock's minutes fit the counter's 32 bits.
+    const uint32_t clockCounter = clockMinutes < ceiling ? static_cast<uint32_t>(clockMinutes) : ceiling;
+    uint32_t next = counter > clockCounter ? counter : clockCounter;
     next = next < ceiling ? next : ceiling;
 
     // A tick within the tolerance of one of the clock's whole minutes is in step: the timer
@@ -68,10 +70,10 @@ ClockStep FollowClock(CounterClock* clock, uint64_t nowMs, uint32_t counter, boo
     if (tick && clockMinutes > 0 && (counted.restMs < kTickToleranceMs || earlyTick)) {
         const bool wasRealigning = clock->realigning;
         clock->realigning = false;
-        return {static_cast<uint32_t>(next), wasRealigning ? kMinuteMs : 0};
+        return {next, wasRealigning ? kMinuteMs : 0};
     }
     clock->realigning = true;
-    return {static_cast<uint32_t>(next), kMinuteMs - counted.restMs};
+    return {next, kMinuteMs - counted.restMs};
 }
 
 uint64_t WidenTickCount(TickCountWidening* widening, uint32_t now) {

@@ -17,13 +17,15 @@ int32_t ClampToInt32(int64_t value) {
 
 // One more than the interval, raised to the counter and cut at the ceiling. The raise compares
 // unsigned, as the due test does: a negative value ranks above every counter and stays.
-int64_t NextInterval(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
-    int64_t next = static_cast<int64_t>(interval) + 1;
-    if (next >= 0 && next < static_cast<int64_t>(minutesElapsed)) {
-        next = minutesElapsed;
+int32_t NextInterval(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
+    if (interval >= intervalCeiling) {
+        return intervalCeiling; // one more, and any counter it is raised to, is above the ceiling
     }
-    if (next > intervalCeiling) {
-        next = intervalCeiling;
+    const int32_t next = interval + 1; // at most the ceiling
+    if (next >= 0 && static_cast<uint32_t>(next) < minutesElapsed) {
+        // The ceiling is at least `next`, so it is not negative and compares unsigned too.
+        return minutesElapsed < static_cast<uint32_t>(intervalCeiling) ? static_cast<int32_t>(minutesElapsed)
+                                                                       : intervalCeiling;
     }
     return next;
 }
@@ -43,11 +45,11 @@ bool IntervalHasPassed(int32_t interval, uint32_t minutesElapsed) {
 }
 
 int32_t IntervalAfterSmoke(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
-    return ClampToInt32(NextInterval(interval, minutesElapsed, intervalCeiling));
+    return NextInterval(interval, minutesElapsed, intervalCeiling);
 }
 
 int32_t IntervalAfterCheat(int32_t interval, uint32_t minutesElapsed, int32_t intervalCeiling) {
-    int64_t next = 2 * NextInterval(interval, minutesElapsed, intervalCeiling) - minutesElapsed;
+    int64_t next = 2 * static_cast<int64_t>(NextInterval(interval, minutesElapsed, intervalCeiling)) - minutesElapsed;
     if (next > intervalCeiling) {
         next = intervalCeiling;
     }

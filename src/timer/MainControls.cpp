@@ -40,12 +40,16 @@ void EnableControl(HWND window, int control, bool enabled) {
     // A disabled control keeps the focus that it had, and then nothing takes Tab: the focus
     // moves on first, to the next control that is enabled, as the dialog manager moves it.
     if (!enabled && handle && GetFocus() == handle) {
-        HWND next = GetNextDlgTabItem(window, handle, FALSE);
-        if (next && next != handle) {
-            SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-        }
+        FocusNextControl(window, handle);
     }
     EnableWindow(handle, enabled ? TRUE : FALSE);
+}
+
+void FocusNextControl(HWND window, HWND from) {
+    HWND next = GetNextDlgTabItem(window, from, FALSE);
+    if (next && next != from) {
+        SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+    }
 }
 
 bool ControlEnabled(HWND window, int control) {

@@ -11,6 +11,9 @@
 // looked up once per window. Enabling or disabling it, and whether it is enabled.
 HWND MainControl(HWND window, int control);
 void EnableControl(HWND window, int control, bool enabled);
+// Moves the focus on to the next enabled control after `from` in the tab order (the first one
+// when `from` is null), as the dialog manager's Tab moves it.
+void FocusNextControl(HWND window, HWND from);
 bool ControlEnabled(HWND window, int control);
 
 // The interval has no variable: it is whatever the box holds, read afresh each time, into

@@ -141,14 +141,16 @@ void OnMenuPress(HWND window, int button, EntryKind kind) {
     }
 }
 
+// A menu item enabled or greyed as its button is.
+void FollowButton(HWND window, HMENU menu, UINT item, int button) {
+    EnableMenuItem(menu, item, MF_BYCOMMAND | (ControlEnabled(window, button) ? MF_ENABLED : MF_GRAYED));
+}
+
 // A menu about to open: the icon's Smoke! and Cheat enabled and greyed as the two buttons are,
 // and the undo item named after the press it takes back.
 void PrepareMenu(HWND window, HMENU menu) {
-    const auto followButton = [&](UINT item, int button) {
-        EnableMenuItem(menu, item, MF_BYCOMMAND | (ControlEnabled(window, button) ? MF_ENABLED : MF_GRAYED));
-    };
-    followButton(ID_TRAY_SMOKE, IDC_SMOKE);
-    followButton(ID_TRAY_CHEAT, IDC_CHEAT);
+    FollowButton(window, menu, ID_TRAY_SMOKE, IDC_SMOKE);
+    FollowButton(window, menu, ID_TRAY_CHEAT, IDC_CHEAT);
     ShowUndoItem(menu);
     ShowUndoItem(GetMenu(window)); // the time may have run out since the last minute
 
@@ -166,11 +168,8 @@ void HideMainWindow(HWND window) {
 // whose dialog closed under a window manager that took the focus meanwhile.
 void KeepFocusOnAControl(HWND window) {
     HWND focus = GetFocus();
-    if (GetActiveWindow() != window || (focus && IsChild(window, focus))) {
-        return;
-    }
-    if (HWND first = GetNextDlgTabItem(window, nullptr, FALSE)) {
-        SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    if (GetActiveWindow() == window && !(focus && IsChild(window, focus))) {
+        FocusNextControl(window, nullptr);
     }
 }
 

@@ -181,11 +181,13 @@ void ShowUndoItem(HMENU menu) {
         return;
     }
     const bool offered = Offered();
+    const char* name = UndoItemText(offered, g_timer.undo.kind);
+    const UINT state = offered ? MF_ENABLED : MF_GRAYED;
     // The menu bar's item also shows its shortcut key, after a tab: that stays.
     char text[64] = {};
     GetMenuStringA(menu, ID_UNDO, text, sizeof text, MF_BYCOMMAND);
     const char* shortcut = std::strchr(text, '\t');
     char item[96];
-    std::snprintf(item, sizeof item, "%s%s", UndoItemText(offered, g_timer.undo.kind), shortcut ? shortcut : "");
-    ModifyMenuA(menu, ID_UNDO, MF_BYCOMMAND | MF_STRING | (offered ? MF_ENABLED : MF_GRAYED), ID_UNDO, item);
+    std::snprintf(item, sizeof item, "%s%s", name, shortcut ? shortcut : "");
+    ModifyMenuA(menu, ID_UNDO, MF_BYCOMMAND | MF_STRING | state, ID_UNDO, item);
 }
