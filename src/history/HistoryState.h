@@ -23,7 +23,7 @@ struct AppendedSpan {
 
 struct HistoryState {
     int32_t defaultInterval = 9999999;  // interval written into the interval box at start-up
-    int32_t intervalCeiling = 9999999;  // bound of the counter and of every interval written
+    static constexpr int32_t intervalCeiling = 9999999; // bound of the counter and of every interval written; never changed
     HistoryRecords history;             // the history: every record loaded or made, in order
     int32_t nextEntryNumber = 1;        // number of the next history row
     size_t insertedRecords = 0;         // records put in before newer ones (a last record that an append completed)
