@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,6 @@ namespace {
 
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
 const char kExitQuestion[] = "Exit?\n\nWARINING: The current timer(s) will be lost.\n\nContinue?";
-
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
-}
 
 class KeyboardTest : public testing::Test {
 protected:
@@ -45,10 +33,10 @@ protected:
     // it may hand the front to Wine's desktop too, and then the command brings the window forward.
     void Open() {
         PostMessageA(main, WM_COMMAND, ID_OPEN_MAIN_WINDOW, 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
+        ASSERT_TRUE(qt::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
         qt::GiveDisplayFocus(main);
         PostMessageA(main, WM_COMMAND, ID_OPEN_MAIN_WINDOW, 0);
-        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main && IsChild(main, Focus()); }));
+        ASSERT_TRUE(qt::WaitUntil([&] { return GetForegroundWindow() == main && IsChild(main, Focus()); }));
     }
     // Smoke! enabled at once, by Reset Controls and its three questions (a tick adds a minute
     // only once the clock has counted one).
@@ -57,12 +45,12 @@ protected:
         for (const char* question : {"Reset?\n\nContinue?", "Reset?\n\nAre you sure?", "Reset?\n\nAre you really sure?"}) {
             ASSERT_TRUE(quellar.AnswerBox(question, kQuestion, IDYES));
         }
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(IDC_SMOKE)) != FALSE; }));
+        ASSERT_TRUE(qt::WaitUntil([&] { return IsWindowEnabled(Control(IDC_SMOKE)) != FALSE; }));
     }
     // Types the keys and waits until the focus is on `control`.
     void Expect(const std::string& keys, int control) {
         qt::TypeKeys(main, keys);
-        EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(control); }))
+        EXPECT_TRUE(qt::WaitUntil([&] { return Focus() == Control(control); }))
             << keys << " left the focus on control " << GetDlgCtrlID(Focus()) << ", not " << control;
     }
     size_t Rows() const { return quellar.ListRows(Control(IDC_HISTORY)).size(); }
@@ -79,7 +67,7 @@ TEST_F(KeyboardTest, TabVisitsTheControlsAndSpaceOrEnterPressOnlyTheFocusedButto
     MakeDue();
     Open();
     // The window opens with the focus on its first control.
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(IDC_INTERVAL); })) << GetDlgCtrlID(Focus());
+    EXPECT_TRUE(qt::WaitUntil([&] { return Focus() == Control(IDC_INTERVAL); })) << GetDlgCtrlID(Focus());
     // Due: the box, Smoke! and the list (Cheat is disabled), round and back.
     Expect("Tab", IDC_SMOKE);
     Expect("Tab", IDC_HISTORY);
@@ -99,27 +87,27 @@ TEST_F(KeyboardTest, TabVisitsTheControlsAndSpaceOrEnterPressOnlyTheFocusedButto
     // which the press enables), so that Tab goes on working.
     Expect("Tab", IDC_SMOKE);
     qt::TypeKeys(main, "space");
-    EXPECT_TRUE(WaitUntil([&] { return Rows() == 1; }));
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(IDC_HISTORY); })) << GetDlgCtrlID(Focus());
+    EXPECT_TRUE(qt::WaitUntil([&] { return Rows() == 1; }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return Focus() == Control(IDC_HISTORY); })) << GetDlgCtrlID(Focus());
     EXPECT_FALSE(IsWindowEnabled(Control(IDC_SMOKE)));
     // After the press: the list and Cheat. Enter on the focused Cheat presses it.
     Expect("Tab", IDC_CHEAT);
     Expect("Tab", IDC_HISTORY);
     Expect("Tab", IDC_CHEAT);
     qt::TypeKeys(main, "Return");
-    EXPECT_TRUE(WaitUntil([&] { return Rows() == 2; }));
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(IDC_HISTORY); })) << GetDlgCtrlID(Focus());
+    EXPECT_TRUE(qt::WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return Focus() == Control(IDC_HISTORY); })) << GetDlgCtrlID(Focus());
     EXPECT_EQ(quellar.ListRows(Control(IDC_HISTORY)),
               (std::vector<std::vector<std::string>>{{"#1", "0m", "Smoke"}, {"#2", "0m", "Cheat"}}));
 
     // Ctrl+Z takes back the last press, as the menu's Undo does.
     qt::TypeKeys(main, "ctrl+z");
-    EXPECT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return Rows() == 1; }));
     EXPECT_TRUE(IsWindowEnabled(Control(IDC_CHEAT)));
 
     // Escape hides the window, as its close box does; Quellar goes on.
     qt::TypeKeys(main, "Escape");
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return !IsWindowVisible(main); }));
     EXPECT_TRUE(quellar.Running());
 }
 
@@ -128,11 +116,11 @@ TEST_F(KeyboardTest, TabVisitsTheControlsAndSpaceOrEnterPressOnlyTheFocusedButto
 TEST_F(KeyboardTest, CtrlZInTheIntervalBoxLeavesThePress) {
     ASSERT_TRUE(quellar.BulkSmoke("3"));
     Open();
-    EXPECT_TRUE(WaitUntil([&] { return Focus() == Control(IDC_INTERVAL); })) << GetDlgCtrlID(Focus());
+    EXPECT_TRUE(qt::WaitUntil([&] { return Focus() == Control(IDC_INTERVAL); })) << GetDlgCtrlID(Focus());
     Expect("ctrl+z Tab", IDC_HISTORY); // the Tab shows that the Ctrl+Z was taken
     EXPECT_EQ(Rows(), 3u);
     qt::TypeKeys(main, "ctrl+z");
-    EXPECT_TRUE(WaitUntil([&] { return Rows() == 0; }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return Rows() == 0; }));
 }
 
 TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheListsMenu) {
@@ -142,7 +130,7 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheListsMenu) {
     for (const char* key : {"shift+F10", "Menu"}) {
         SCOPED_TRACE(key);
         qt::TypeKeys(main, key);
-        ASSERT_TRUE(WaitUntil([&] { return Menu() != nullptr; }));
+        ASSERT_TRUE(qt::WaitUntil([&] { return Menu() != nullptr; }));
         // Below the focused row (the last, which the batch selected), not at the mouse pointer.
         RECT list = {};
         RECT menu = {};
@@ -153,11 +141,11 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheListsMenu) {
         EXPECT_GT(menu.top, list.top);
         EXPECT_LT(menu.top, list.bottom);
         qt::TypeKeys(nullptr, "Escape");
-        ASSERT_TRUE(WaitUntil([&] { return Menu() == nullptr; }));
+        ASSERT_TRUE(qt::WaitUntil([&] { return Menu() == nullptr; }));
     }
     // The menu's one command from its access key: Clear History asks first.
     qt::TypeKeys(main, "shift+F10");
-    ASSERT_TRUE(WaitUntil([&] { return Menu() != nullptr; }));
+    ASSERT_TRUE(qt::WaitUntil([&] { return Menu() != nullptr; }));
     qt::TypeKeys(nullptr, "c");
     ASSERT_TRUE(quellar.AnswerBox("Clear History?\n\nContinue?", kQuestion, IDNO));
     EXPECT_EQ(Rows(), 3u);
@@ -191,9 +179,9 @@ TEST_F(KeyboardTest, AltAndEachAccessKeyReachItsMenuOrControl) {
     Expect("Tab", IDC_SMOKE);
     Expect("alt+i", IDC_INTERVAL);
     qt::TypeKeys(main, "alt+s");
-    EXPECT_TRUE(WaitUntil([&] { return Rows() == 1; }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return Rows() == 1; }));
     qt::TypeKeys(main, "alt+h");
-    EXPECT_TRUE(WaitUntil([&] { return Rows() == 2; }));
+    EXPECT_TRUE(qt::WaitUntil([&] { return Rows() == 2; }));
     EXPECT_EQ(quellar.ListRows(Control(IDC_HISTORY))[1][2], "Cheat");
 }
 
@@ -206,7 +194,7 @@ TEST_F(KeyboardTest, ASecondStartShowsTheRunningCopy) {
         HWND about = nullptr;
         if (round == 1) {
             PostMessageA(main, WM_CLOSE, 0, 0);
-            ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }));
+            ASSERT_TRUE(qt::WaitUntil([&] { return !IsWindowVisible(main); }));
             PostMessageA(main, WM_COMMAND, ID_ABOUT, 0);
             about = qt::WaitForDialogWith(quellar, IDC_VISIT);
             ASSERT_NE(about, nullptr);
@@ -216,9 +204,9 @@ TEST_F(KeyboardTest, ASecondStartShowsTheRunningCopy) {
         DWORD code = 0;
         ASSERT_TRUE(second.WaitExit(10000, &code));
         EXPECT_EQ(code, 1u);
-        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
+        EXPECT_TRUE(qt::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
         const HWND front = round == 0 ? main : about;
-        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == front; }))
+        EXPECT_TRUE(qt::WaitUntil([&] { return GetForegroundWindow() == front; }))
             << "front " << GetForegroundWindow() << " main " << main << " about " << about << " enabled " << IsWindowEnabled(main);
         EXPECT_TRUE(quellar.Running());
         if (about) {

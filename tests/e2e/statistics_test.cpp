@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,17 +22,6 @@
 namespace {
 
 constexpr UINT kQuestion = MB_ICONWARNING | MB_YESNO;
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) {
-            return false;
-        }
-        Sleep(20);
-    }
-    return true;
-}
 
 HWND StatisticsWindowOf(const qt::QuellarProcess& quellar) {
     for (HWND window : quellar.Windows()) {
@@ -53,14 +41,14 @@ TEST(StatisticsWindow, EscapeClosesItAndExitWithItOpenEndsTheProgram) {
     HWND stats = nullptr;
     auto open = [&] {
         quellar.PostCommand(ID_STATISTICS);
-        return WaitFor([&] { return (stats = StatisticsWindowOf(quellar)) != nullptr; });
+        return qt::WaitUntil([&] { return (stats = StatisticsWindowOf(quellar)) != nullptr; });
     };
 
     // Escape, posted as a key press would be, is turned into the window's Cancel by the loop.
     ASSERT_TRUE(open());
     EXPECT_EQ(GetWindow(stats, GW_OWNER), main);
     PostMessageA(GetDlgItem(stats, IDOK), WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(stats); })) << "Escape did not close the window";
+    EXPECT_TRUE(qt::WaitUntil([&] { return !IsWindow(stats); })) << "Escape did not close the window";
 
     ASSERT_TRUE(open());
     quellar.PostCommand(ID_EXIT);
@@ -157,7 +145,7 @@ TEST(StatisticsWindow, AScreenReaderReadsEachChartsTitleAndFiguresAsTabReachesIt
     ASSERT_NE(quellar.MainWindow(), nullptr);
     quellar.PostCommand(ID_STATISTICS);
     HWND stats = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (stats = StatisticsWindowOf(quellar)) != nullptr; }));
+    ASSERT_TRUE(qt::WaitUntil([&] { return (stats = StatisticsWindowOf(quellar)) != nullptr; }));
     HWND gaps = GetDlgItem(stats, IDC_GAP_CHART);
     HWND days = GetDlgItem(stats, IDC_DAY_CHART);
 
@@ -176,7 +164,7 @@ TEST(StatisticsWindow, AScreenReaderReadsEachChartsTitleAndFiguresAsTabReachesIt
         HWND before = FocusOf(stats);
         PostMessageA(before, WM_KEYDOWN, VK_TAB, 1);
         PostMessageA(before, WM_KEYUP, VK_TAB, 0xC0000001);
-        return WaitFor([&] { return FocusOf(stats) != before; });
+        return qt::WaitUntil([&] { return FocusOf(stats) != before; });
     };
     for (int press = 0; press < 6 && FocusOf(stats) != gaps; ++press) {
         ASSERT_TRUE(tab()) << "Tab moved nothing";
@@ -202,7 +190,7 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     ASSERT_NE(main, nullptr);
     quellar.PostCommand(ID_STATISTICS);
     HWND stats = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (stats = StatisticsWindowOf(quellar)) != nullptr; }));
+    ASSERT_TRUE(qt::WaitUntil([&] { return (stats = StatisticsWindowOf(quellar)) != nullptr; }));
     // The forecast starts from the interval in the box, typed there.
     SendMessageA(GetDlgItem(main, IDC_INTERVAL), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("150"));
     const std::string figures = qt::RemoteText(GetDlgItem(stats, IDC_FIGURES));
@@ -231,7 +219,7 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     EXPECT_EQ(qt::AccessibleName(list), "All");
     // Key presses as the keyboard makes them, into the input queue of the window in front.
     SetForegroundWindow(stats);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == stats; }));
+    ASSERT_TRUE(qt::WaitUntil([&] { return GetForegroundWindow() == stats; }));
     const auto press = [](std::initializer_list<WORD> keys) {
         std::vector<INPUT> inputs;
         for (WORD key : keys) {
@@ -254,11 +242,11 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
         return GetGUIThreadInfo(GetWindowThreadProcessId(stats, nullptr), &focus) ? focus.hwndFocus : nullptr;
     };
     // The list is the first to take the focus; Tab moves it on, and Alt+P brings it back.
-    ASSERT_TRUE(WaitFor([&] { return focused() == list; }));
+    ASSERT_TRUE(qt::WaitUntil([&] { return focused() == list; }));
     press({VK_TAB});
-    ASSERT_TRUE(WaitFor([&] { return focused() != list; })) << "Tab did not leave the period list";
+    ASSERT_TRUE(qt::WaitUntil([&] { return focused() != list; })) << "Tab did not leave the period list";
     press({VK_MENU, 'P'});
-    EXPECT_TRUE(WaitFor([&] { return focused() == list; })) << "Alt+P did not reach the period list";
+    EXPECT_TRUE(qt::WaitUntil([&] { return focused() == list; })) << "Alt+P did not reach the period list";
     const struct {
         WORD key;
         const char* period;
@@ -266,11 +254,11 @@ TEST(StatisticsWindow, AYearOfHistoryComparesTheFirstWeekAndForecastsToTheDayAtT
     unsigned long long pictures[4] = {};
     for (int i = 0; i < 4; ++i) {
         press({presses[i].key});
-        EXPECT_TRUE(WaitFor([&] { return qt::RemoteText(list) == presses[i].period; })) << presses[i].period;
+        EXPECT_TRUE(qt::WaitUntil([&] { return qt::RemoteText(list) == presses[i].period; })) << presses[i].period;
         EXPECT_EQ(qt::AccessibleName(list), presses[i].period);
         // The choice made the chart due for a paint; once the program has painted it, the
         // screen shows it.
-        EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(chart, nullptr, FALSE); })) << "not painted";
+        EXPECT_TRUE(qt::WaitUntil([&] { return !GetUpdateRect(chart, nullptr, FALSE); })) << "not painted";
         pictures[i] = Picture(chart);
     }
     // A year of history: the last year is all of it, and each shorter period draws its own.

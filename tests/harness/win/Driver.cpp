@@ -174,6 +174,17 @@ void Settle(HWND main) {
     PostMessageA(list, LVM_SETHOVERTIME, 0, static_cast<LPARAM>(before));
 }
 
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) {
+            return false;
+        }
+        Sleep(20);
+    }
+    return true;
+}
+
 std::string UseFreshDocuments() {
     const std::string folder = MakeTempFolder("e2e-docs");
     CreateDirectoryA((folder + "\\[velloran]QuellarData").c_str(), nullptr);

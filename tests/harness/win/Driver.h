@@ -7,6 +7,7 @@
 #include "Boxes.h"
 #include "Prefix.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ std::string RemoteText(HWND window);
 // takes sent messages in the middle of a press. A posted change of the history list's hover
 // time (which Quellar does not use) is taken in queue order, after what was posted before it.
 void Settle(HWND main);
+
+// Asks `done` every 20 ms until it holds or `timeoutMs` have passed; whether it held.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
 // Points the current user's documents folder ("Personal" under Shell Folders and User Shell
 // Folders) at a fresh folder holding the data folder and an empty data file, so that Quellar
