@@ -1,9 +1,9 @@
 // The referrer page of the web-site visit: file name, room rule, path and text; window-free.
 #include "about/ReferrerPage.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "common/Product.h"
 
 namespace {
@@ -119,7 +119,7 @@ bool ComposeReferrerPage(const char* pageName, const char* address, const char* 
         return false;
     }
     // A text that would not fit is refused whole rather than cut.
-    const int length = std::snprintf(out, outSize, kPage, pageName, address, address, makerAddress);
+    const int length = FormatText(out, outSize, kPage, pageName, address, address, makerAddress);
     if (length < 0 || static_cast<size_t>(length) >= outSize) {
         out[0] = '\0';
         return false;

@@ -1,7 +1,7 @@
 // The moment at which a record was made, and its text on a minutes line; window-free.
 #include "common/RecordTime.h"
 
-#include <cstdio>
+#include "common/FormatText.h"
 
 bool IsLeapYear(int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -62,9 +62,9 @@ bool FormatRecordTime(const RecordTime& time, char (&text)[kRecordTimeLength + 1
     const CivilDate date = CivilFromDays(LocalDay(time));
     const int minuteOfDay = static_cast<int>(time.localMinutes - LocalDay(time) * 1440);
     const int offset = time.offsetMinutes < 0 ? -time.offsetMinutes : time.offsetMinutes;
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d%c%02d:%02d", static_cast<int>(date.year), date.month,
-                  date.day, minuteOfDay / 60, minuteOfDay % 60, time.offsetMinutes < 0 ? '-' : '+', offset / 60,
-                  offset % 60);
+    FormatText(text, sizeof text, "%04d-%02d-%02dT%02d:%02d%c%02d:%02d", static_cast<int>(date.year), date.month,
+               date.day, minuteOfDay / 60, minuteOfDay % 60, time.offsetMinutes < 0 ? '-' : '+', offset / 60,
+               offset % 60);
     return true;
 }
 
@@ -137,10 +137,10 @@ void FormatWhen(const RecordTime& time, int32_t currentYear, char (&text)[kWhenT
     // The year only for a time of another year.
     char year[8] = "";
     if (date.year != currentYear) {
-        std::snprintf(year, sizeof year, " %d", static_cast<int>(date.year));
+        FormatText(year, sizeof year, " %d", static_cast<int>(date.year));
     }
-    std::snprintf(text, sizeof text, "%s %d %s%s %02d:%02d", WeekdayName(day), date.day, MonthName(date.month), year,
-                  minuteOfDay / 60, minuteOfDay % 60);
+    FormatText(text, sizeof text, "%s %d %s%s %02d:%02d", WeekdayName(day), date.day, MonthName(date.month), year,
+               minuteOfDay / 60, minuteOfDay % 60);
 }
 
 int64_t MinutesBetween(const RecordTime& from, const RecordTime& to) {

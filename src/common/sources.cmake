@@ -1,6 +1,7 @@
 # Window-free helpers that several subsystems share: number reading, the records and their
 # times, and UTF-16 paths.
 list(APPEND QUELLAR_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FormatText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NumberText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathText.cpp

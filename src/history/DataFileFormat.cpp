@@ -2,10 +2,10 @@
 // the long gaps, the bytes a save appends and what it does first to the file's end; window-free.
 #include "history/DataFileFormat.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "common/NumberText.h"
 
 DataFileReader::DataFileReader(ByteSource source) : source_(source) {}
@@ -266,7 +266,7 @@ void AppendRecord(ByteBuffer* out, const HistoryRecord& record) {
     const long minutes = static_cast<long>(record.minutes);
     // A record without a time gets no space after its minutes (its time's text is then empty).
     const bool timed = FormatRecordTime(record.time, time);
-    const int length = std::snprintf(text, sizeof text, "%ld%s%s\r\n%c\r\n", minutes, timed ? " " : "", time, kind);
+    const int length = FormatText(text, sizeof text, "%ld%s%s\r\n%c\r\n", minutes, timed ? " " : "", time, kind);
     out->Append(text, static_cast<size_t>(length));
 }
 

@@ -2,9 +2,9 @@
 #include "history/DocumentsFolder.h"
 
 #include <shlwapi.h>
-#include <cstdio>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "history/DataPaths.h"
 #include "history/HistoryState.h"
 #include "history/SaveQuestions.h"
@@ -53,7 +53,7 @@ void ResolveDocumentsFolder() {
 bool EnsureDocumentsFolder(HWND window, bool forTheEnd) {
     while (!g_history.documentsValid) {
         char prompt[sizeof kInvalidPrompt + 80];
-        std::snprintf(prompt, sizeof prompt, kInvalidPrompt, g_history.documentsTooLong ? kPathTooLongNote : "");
+        FormatText(prompt, sizeof prompt, kInvalidPrompt, g_history.documentsTooLong ? kPathTooLongNote : "");
         if (AskSaveQuestion(window, prompt, MB_ICONWARNING | MB_YESNO, forTheEnd) != IDYES) {
             return false;
         }

@@ -1,8 +1,9 @@
 // The history as a spreadsheet reads it: comma-separated values, one line per record; window-free.
 #include "history/HistoryCsv.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "common/FormatText.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ void FormatUtc(const RecordTime& time, char (&text)[21]) {
     const int32_t day = LocalDay(RecordTime{utc, 0});
     const CivilDate date = CivilFromDays(day);
     const int minuteOfDay = static_cast<int>(utc - day * 1440);
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00Z", static_cast<int>(date.year), date.month,
-                  date.day, minuteOfDay / 60, minuteOfDay % 60);
+    FormatText(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00Z", static_cast<int>(date.year), date.month,
+               date.day, minuteOfDay / 60, minuteOfDay % 60);
 }
 
 // Lines gather here and go to the sink whenever the next might not fit.
@@ -51,10 +52,10 @@ bool WriteRecord(CsvOutput* out, unsigned long number, const DataRecord& record)
     if (FormatRecordTime(record.time, time)) {
         // The time's text is "2026-12-23T15:04+01:00": date, a T, clock, offset.
         FormatUtc(record.time, utc);
-        length = std::snprintf(line, sizeof line, "%lu,%.10s,%.5s,UTC%.6s,%.16s:00,%s,%ld,%s\r\n", number, time,
-                               time + 11, time + 16, time, utc, minutes, kind);
+        length = FormatText(line, sizeof line, "%lu,%.10s,%.5s,UTC%.6s,%.16s:00,%s,%ld,%s\r\n", number, time,
+                            time + 11, time + 16, time, utc, minutes, kind);
     } else {
-        length = std::snprintf(line, sizeof line, "%lu,,,,,,%ld,%s\r\n", number, minutes, kind);
+        length = FormatText(line, sizeof line, "%lu,,,,,,%ld,%s\r\n", number, minutes, kind);
     }
     return out->Line(line, static_cast<size_t>(length));
 }

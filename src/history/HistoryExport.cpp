@@ -4,8 +4,7 @@
 #include <commdlg.h>
 #include <shlwapi.h>
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "common/Product.h"
 #include "history/DataPaths.h"
 #include "history/HistoryCsv.h"
@@ -21,7 +20,7 @@ constexpr size_t kMessageSize = sizeof(Utf8Path) + 1024; // one path, the senten
 // the texts `more` and `last` where it has room for them.
 void Warn(HWND window, const char* format, const PathChar* path, const char* more = "", const char* last = "") {
     char text[kMessageSize];
-    std::snprintf(text, sizeof text, format, Utf8Of(path).text, more, last);
+    FormatText(text, sizeof text, format, Utf8Of(path).text, more, last);
     ShowMessage(window, text, MB_ICONWARNING | MB_OK);
 }
 
@@ -41,7 +40,7 @@ Reason ReasonFor(DWORD error) {
     Reason reason;
     if (length == 0 ||
         WideCharToMultiByte(CP_UTF8, 0, wide, -1, reason.text, sizeof reason.text, nullptr, nullptr) == 0) {
-        std::snprintf(reason.text, sizeof reason.text, "Windows error %lu.", static_cast<unsigned long>(error));
+        FormatText(reason.text, sizeof reason.text, "Windows error %lu.", static_cast<unsigned long>(error));
     }
     return reason;
 }

@@ -3,9 +3,9 @@
 
 #include <commctrl.h>
 #include <shlwapi.h>
-#include <cstdio>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "history/DataFileFormat.h"
 #include "history/DataPaths.h"
 #include "history/DocumentsFolder.h"
@@ -62,8 +62,8 @@ void HandleCorruption(HWND window, RecordStatus status, const DataPath& file) {
     } else {
         // The user is told that no copy shows what the load found, and why when the path is the reason.
         char text[sizeof(Utf8Path) + 160];
-        std::snprintf(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(backup.text).text,
-                      TooLongNote(part));
+        FormatText(text, sizeof text, "%s\n\nCould not copy the file to '%s'.%s", corrupted, Utf8Of(backup.text).text,
+                   TooLongNote(part));
         Warn(window, text);
     }
     ClearHistoryList(window);
@@ -77,8 +77,8 @@ void ShowModifiedTime(HWND window, const FILETIME* written) {
     SYSTEMTIME local;
     if (written != nullptr && FileTimeToSystemTime(written, &utc) &&
         SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-        std::snprintf(text, sizeof text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear,
-                      local.wMonth, local.wDay, local.wHour, local.wMinute);
+        FormatText(text, sizeof text, "Last (Read) Data Modified Time:\n%02d/%02d/%d  %02d:%02d", local.wYear,
+                   local.wMonth, local.wDay, local.wHour, local.wMinute);
         shown = text;
     }
     SetDlgItemTextA(window, IDC_FILE_MODIFIED, shown);
@@ -211,7 +211,7 @@ bool KeepCut(HANDLE file, uint64_t from, uint64_t to) {
     bool ok = SizeOf(out, &end) && (end == 0 || ReadAllAt(out, end - 1, &lastByte, 1));
     char time[kRecordTimeLength + 1] = "";
     FormatRecordTime(CurrentRecordTime(), time);
-    int length = std::snprintf(bytes, 2 + 96, "%s--- cut from the end of Quellar.dta %s\r\n", LineEndBefore(lastByte), time);
+    int length = FormatText(bytes, 2 + 96, "%s--- cut from the end of Quellar.dta %s\r\n", LineEndBefore(lastByte), time);
     ok = ok && ReadAllAt(file, from, bytes + length, static_cast<DWORD>(to - from));
     length += static_cast<int>(to - from);
     std::memcpy(bytes + length, "\r\n", 2);
@@ -470,8 +470,8 @@ void LoadHistory(HWND window) {
     if (!path.fits) {
         // Not the first start that the message below means: the file cannot be reached at all.
         char text[sizeof(Utf8Path) + 160];
-        std::snprintf(text, sizeof text, "ERROR - could not open history data file '%s'.%s", Utf8Of(path.text).text,
-                      kPathTooLongNote);
+        FormatText(text, sizeof text, "ERROR - could not open history data file '%s'.%s", Utf8Of(path.text).text,
+                   kPathTooLongNote);
         Warn(window, text);
         return;
     }
@@ -531,8 +531,8 @@ namespace {
 // one question at a time; `noEndsTheSave` when a No gives up the save at the program's end.
 bool AskAboutFailedSave(HWND window, const DataPath& failed, const char* ask, bool noEndsTheSave) {
     char question[sizeof(Utf8Path) + 240];
-    std::snprintf(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\n%s",
-                  Utf8Of(failed.text).text, TooLongNote(failed), ask);
+    FormatText(question, sizeof question, "ERROR - could not save history data to '%s'.%s\n\n%s",
+               Utf8Of(failed.text).text, TooLongNote(failed), ask);
     return AskSaveQuestion(window, question, MB_ICONWARNING | MB_YESNO, noEndsTheSave) == IDYES;
 }
 

@@ -1,8 +1,7 @@
 // The history list: the list-view control that shows the history's records (g_history.history).
 #include "history/HistoryList.h"
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "history/DataFileFormat.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
@@ -123,10 +122,10 @@ void TellHistoryFull(HWND window) {
     }
     g_history.historyFullShown = true;
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "WARNING - history list full: only the first %lu records are shown.\n\n"
-                  "New entries are still saved to the history data file.",
-                  static_cast<unsigned long>(g_history.history.Count()));
+    FormatText(text, sizeof text,
+               "WARNING - history list full: only the first %lu records are shown.\n\n"
+               "New entries are still saved to the history data file.",
+               static_cast<unsigned long>(g_history.history.Count()));
     ShowMessage(window, text, MB_ICONWARNING | MB_OK);
 }
 
@@ -177,10 +176,10 @@ const char* CellText(int row, int subItem, char (&buffer)[kCellTextSize]) {
     const HistoryRecord& record = g_history.history[static_cast<size_t>(row)];
     switch (subItem) {
     case 0:
-        std::snprintf(buffer, sizeof buffer, record.loaded ? ">%ld" : "#%ld", static_cast<long>(row) + 1);
+        FormatText(buffer, sizeof buffer, record.loaded ? ">%ld" : "#%ld", static_cast<long>(row) + 1);
         return buffer;
     case 1:
-        std::snprintf(buffer, sizeof buffer, "%ldm", static_cast<long>(record.minutes));
+        FormatText(buffer, sizeof buffer, "%ldm", static_cast<long>(record.minutes));
         return buffer;
     case 2:
         return EntryKindName(record.kind);

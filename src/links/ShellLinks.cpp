@@ -5,8 +5,7 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "common/Product.h"
 #include "links/LinkPaths.h"
 #include "shell/WideText.h"
@@ -102,7 +101,7 @@ void ShowCreateError() { ShowMessage(nullptr, "Error creating link.", MB_ICONWAR
 // A path that Windows would refuse: the message names it and says why.
 void ShowTooLong(const PathText& path) {
     char text[sizeof(Utf8Path) + 160];
-    std::snprintf(text, sizeof text, "Error creating link '%s'.%s", Utf8Of(path.text).text, TooLongNote(path));
+    FormatText(text, sizeof text, "Error creating link '%s'.%s", Utf8Of(path.text).text, TooLongNote(path));
     ShowMessage(nullptr, text, MB_ICONWARNING);
 }
 
@@ -133,7 +132,7 @@ void CreateSelfLink(HWND owner, const PathChar* folder) {
     // A missing folder is reported, but the attempt goes on and its failure is reported too.
     if (!PathIsDirectoryW(folder)) {
         char message[sizeof(Utf8Path) + 64];
-        std::snprintf(message, sizeof message, "'%s' is not a valid directory name. [Create Link]", Utf8Of(folder).text);
+        FormatText(message, sizeof message, "'%s' is not a valid directory name. [Create Link]", Utf8Of(folder).text);
         ShowMessage(owner, message, MB_ICONWARNING);
     }
     const PathText linkPath = ComposeLinkPath(folder);
@@ -149,8 +148,8 @@ void CreateSelfLink(HWND owner, const PathChar* folder) {
     PathChar target[kLongestPath + 1];
     if (ReadLink(linkPath.text, target) != LinkReading::None && !SameLinkTarget(target, modulePath.text)) {
         char question[2 * sizeof(Utf8Path) + 64];
-        std::snprintf(question, sizeof question, "The link '%s' already exists. It links to '%s'.\n\nOverwrite?",
-                      Utf8Of(linkPath.text).text, Utf8Of(target).text);
+        FormatText(question, sizeof question, "The link '%s' already exists. It links to '%s'.\n\nOverwrite?",
+                   Utf8Of(linkPath.text).text, Utf8Of(target).text);
         if (ShowMessage(nullptr, question, MB_YESNO | MB_ICONQUESTION) == IDNO) {
             return;
         }

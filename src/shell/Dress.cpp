@@ -1,8 +1,7 @@
 // The dressing that every dialog receives when it opens.
 #include "shell/Dress.h"
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "common/Product.h"
 #include "res/resource.h"
 #include "shell/Centring.h"
@@ -128,7 +127,7 @@ void FreeDressing() {
 
 void DressDialog(HWND window, const char* name, bool centre) {
     char caption[2048];
-    std::snprintf(caption, sizeof caption, "%s - %s", kProductTitle, name);
+    FormatText(caption, sizeof caption, "%s - %s", kProductTitle, name);
     SetWindowTextA(window, caption);
     FollowCaptionIconDpi(window, WindowDpi(window));
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(g_shell.appIcon));

@@ -1,7 +1,7 @@
 // Where the Statistics charts put their marks, from the size they are given; window-free.
 #include "stats/ChartGeometry.h"
 
-#include <cstdio>
+#include "common/FormatText.h"
 
 int32_t GapScaleTop(int32_t highestGap) {
     static const int32_t kTops[] = {10, 20, 30, 60, 90, 120, 180, 240, 360, 480, 720, 960, kGapCutMinutes};
@@ -159,21 +159,21 @@ bool GapScaleInHours(int32_t scaleTop) { return scaleTop >= 120; }
 
 void FormatGapLabel(int32_t minutes, int32_t scaleTop, char (&text)[16]) {
     if (minutes == 0) {
-        std::snprintf(text, sizeof text, "0");
+        FormatText(text, sizeof text, "0");
     } else if (!GapScaleInHours(scaleTop)) {
-        std::snprintf(text, sizeof text, "%ldm", static_cast<long>(minutes));
+        FormatText(text, sizeof text, "%ldm", static_cast<long>(minutes));
     } else if (minutes % 60 == 0) {
-        std::snprintf(text, sizeof text, "%ldh", static_cast<long>(minutes / 60));
+        FormatText(text, sizeof text, "%ldh", static_cast<long>(minutes / 60));
     } else {
         // Tenths of an hour, rounded to the nearest: the half of a scale of three hours.
         const long tenths = (static_cast<long>(minutes) + 3) / 6;
-        std::snprintf(text, sizeof text, "%ld.%ldh", tenths / 10, tenths % 10);
+        FormatText(text, sizeof text, "%ld.%ldh", tenths / 10, tenths % 10);
     }
 }
 
 void FormatDayLabel(int32_t day, char (&text)[16]) {
     const CivilDate date = CivilFromDays(day);
-    std::snprintf(text, sizeof text, "%d %s", date.day, MonthName(date.month));
+    FormatText(text, sizeof text, "%d %s", date.day, MonthName(date.month));
 }
 
 double MovingAverage::Add(int32_t gap) {

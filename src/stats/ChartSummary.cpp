@@ -1,8 +1,7 @@
 // What each Statistics chart is called and what it shows, in words; window-free.
 #include "stats/ChartSummary.h"
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "stats/ChartGeometry.h"
 #include "stats/Statistics.h"
 
@@ -14,11 +13,11 @@ void FormatGap(double minutes, char (&text)[24]) {
     const long hours = whole / 60;
     const long rest = whole % 60;
     if (hours == 0) {
-        std::snprintf(text, sizeof text, "%ldm", rest);
+        FormatText(text, sizeof text, "%ldm", rest);
     } else if (rest == 0) {
-        std::snprintf(text, sizeof text, "%ldh", hours);
+        FormatText(text, sizeof text, "%ldh", hours);
     } else {
-        std::snprintf(text, sizeof text, "%ldh %ldm", hours, rest);
+        FormatText(text, sizeof text, "%ldh %ldm", hours, rest);
     }
 }
 

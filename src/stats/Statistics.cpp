@@ -2,8 +2,8 @@
 #include "stats/Statistics.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "common/FormatText.h"
 #include "history/DataFileFormat.h"
 
 namespace {
@@ -19,7 +19,7 @@ PerDay PerDayText(uint32_t count, int days) {
     const uint64_t span = static_cast<uint64_t>(days);
     const auto tenths = static_cast<unsigned long>((static_cast<uint64_t>(count) * 20 + span) / (2 * span));
     PerDay mean;
-    std::snprintf(mean.text, sizeof mean.text, "%lu.%lu", tenths / 10, tenths % 10);
+    FormatText(mean.text, sizeof mean.text, "%lu.%lu", tenths / 10, tenths % 10);
     return mean;
 }
 
@@ -55,12 +55,10 @@ void TextOut::Print(const char* format, ...) {
     }
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(text_ + used_, size_ - used_, format, args);
+    const int written = FormatTextList(text_ + used_, size_ - used_, format, args);
     va_end(args);
-    if (written > 0) {
-        const size_t room = size_ - used_ - 1;
-        used_ += static_cast<size_t>(written) < room ? static_cast<size_t>(written) : room;
-    }
+    // A text that did not fit has filled the room that was left.
+    used_ = written < 0 ? size_ - 1 : used_ + static_cast<size_t>(written);
 }
 
 HistoryFigures ComputeFigures(const HistoryRecords& records, int32_t today) {

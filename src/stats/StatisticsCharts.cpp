@@ -2,9 +2,9 @@
 #include "stats/StatisticsCharts.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "stats/Statistics.h"
 
 namespace {
@@ -161,7 +161,7 @@ void Dashes(HDC dc, int origin, int left, int right, int top, int width, int das
 }
 
 // A count as a label writes it: "1234".
-void FormatCount(unsigned long count, char (&text)[16]) { std::snprintf(text, sizeof text, "%lu", count); }
+void FormatCount(unsigned long count, char (&text)[16]) { FormatText(text, sizeof text, "%lu", count); }
 
 // The labels of a vertical scale: its top and its half.
 struct ScaleLabels {
@@ -521,7 +521,7 @@ void GapAxisLabels(Chart& chart, const GapGeometry& geometry, const HistoryRecor
         last = count;
     } else if (today - series.FirstDay() >= 365) {
         const CivilDate date = CivilFromDays(series.FirstDay());
-        std::snprintf(first, sizeof first, "%s %ld", MonthName(date.month), static_cast<long>(date.year));
+        FormatText(first, sizeof first, "%s %ld", MonthName(date.month), static_cast<long>(date.year));
     } else {
         FormatDayLabel(series.FirstDay(), first);
     }

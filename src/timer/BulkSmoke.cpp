@@ -1,8 +1,7 @@
 // Bulk Smoke: records several cigarettes at once, sharing the counted minutes out among them.
 #include "timer/BulkSmoke.h"
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "common/NumberText.h"
 #include "common/Product.h"
 #include "history/HistoryList.h"
@@ -24,7 +23,7 @@ void OnOk(HWND dialog) {
     if (!BulkCountAccepted(count)) {
         // Refused before anything changes: the dialog stays open with the count to correct.
         char message[128];
-        std::snprintf(message, sizeof message, "Please enter a count from 0 to %ld.", static_cast<long>(kLargestBulkCount));
+        FormatText(message, sizeof message, "Please enter a count from 0 to %ld.", static_cast<long>(kLargestBulkCount));
         ShowMessage(dialog, message, MB_ICONWARNING | MB_OK);
         return;
     }

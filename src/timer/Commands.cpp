@@ -1,10 +1,9 @@
 // The main window's menu commands.
 #include "timer/Commands.h"
 
-#include <cstdio>
-
 #include "about/AboutBox.h"
 #include "about/WebSite.h"
+#include "common/FormatText.h"
 #include "common/Product.h"
 #include "history/DataPaths.h"
 #include "history/HistoryExport.h"
@@ -35,7 +34,7 @@ bool ConfirmThreeTimes(HWND window, const char* command) {
     static const char* const kAsks[3] = {"Continue?", "Are you sure?", "Are you really sure?"};
     for (int i = 0; i < 3; ++i) {
         char question[64];
-        std::snprintf(question, sizeof question, "%s?\n\n%s", command, kAsks[i]);
+        FormatText(question, sizeof question, "%s?\n\n%s", command, kAsks[i]);
         if (!Confirm(window, question)) {
             return false;
         }
@@ -53,8 +52,8 @@ void ShowInExplorer(HWND window, const char* option, const PathText& path) {
         return;
     }
     char text[sizeof(Utf8Path) + 160];
-    std::snprintf(text, sizeof text, "ERROR - could not show '%s' in Explorer.%s", Utf8Of(path.text).text,
-                  TooLongNote(path));
+    FormatText(text, sizeof text, "ERROR - could not show '%s' in Explorer.%s", Utf8Of(path.text).text,
+               TooLongNote(path));
     ShowMessage(window, text, MB_ICONWARNING | MB_OK);
 }
 

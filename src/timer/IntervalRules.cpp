@@ -1,7 +1,7 @@
 // The rules that move the counter and the interval, and the status-line text.
 #include "timer/IntervalRules.h"
 
-#include <cstdio>
+#include "common/FormatText.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ void ShiftSelection(size_t oldLength, size_t newLength, uint32_t* start, uint32_
 
 void FormatStatusLine(uint32_t minutesElapsed, int32_t intervalCeiling, char* buffer, size_t size) {
     if (static_cast<int32_t>(minutesElapsed) < intervalCeiling) {
-        std::snprintf(buffer, size, "Minutes since last smoke... %ld", static_cast<long>(minutesElapsed));
+        FormatText(buffer, size, "Minutes since last smoke... %ld", static_cast<long>(minutesElapsed));
     } else {
-        std::snprintf(buffer, size, "WARNING: OVERFLOW! (PLEASE EXIT)");
+        FormatText(buffer, size, "WARNING: OVERFLOW! (PLEASE EXIT)");
     }
 }
 

@@ -2,9 +2,9 @@
 // box, the three controls' states, the status line, and the notification icon that follows them.
 #include "timer/MainControls.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "common/NumberText.h"
 #include "history/HistoryState.h"
 #include "res/resource.h"
@@ -76,7 +76,7 @@ void WriteIntervalText(HWND window, const char* text) {
 
 void WriteInterval(HWND window, int32_t interval) {
     char text[kNumberBufferSize];
-    std::snprintf(text, sizeof text, "%ld", static_cast<long>(interval));
+    FormatText(text, sizeof text, "%ld", static_cast<long>(interval));
     WriteIntervalText(window, text);
 }
 
@@ -130,7 +130,7 @@ bool ApplyDueTest(HWND window) {
 
     // The box follows the counter; keep a caret that sat after the last digit after it.
     char counter[kNumberBufferSize];
-    std::snprintf(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
+    FormatText(counter, sizeof counter, "%ld", static_cast<long>(g_timer.minutesElapsed));
     HWND box = MainControl(window, IDC_INTERVAL);
     DWORD start = 0;
     DWORD end = 0;

@@ -1,8 +1,7 @@
 // The notification icon's tip and balloon texts.
 #include "timer/TrayText.h"
 
-#include <cstdio>
-
+#include "common/FormatText.h"
 #include "common/Product.h"
 
 namespace {
@@ -16,10 +15,10 @@ const char* Minutes(long count) {
 void FormatTrayTip(bool smokeAllowed, uint32_t minutesElapsed, int32_t interval, char* buffer, size_t size) {
     const long counter = static_cast<long>(minutesElapsed);
     if (smokeAllowed) {
-        std::snprintf(buffer, size, "%s\nSmoke! is allowed (%ld %s)", kProductTitle, counter, Minutes(counter));
+        FormatText(buffer, size, "%s\nSmoke! is allowed (%ld %s)", kProductTitle, counter, Minutes(counter));
     } else {
         // The unit goes with the interval: "0 of 1 minute", "12 of 45 minutes".
-        std::snprintf(buffer, size, "%s\n%ld of %ld %s", kProductTitle, counter, static_cast<long>(interval),
-                      Minutes(interval));
+        FormatText(buffer, size, "%s\n%ld of %ld %s", kProductTitle, counter, static_cast<long>(interval),
+                   Minutes(interval));
     }
 }

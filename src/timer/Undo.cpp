@@ -1,9 +1,9 @@
 // Undo: the last press of the run can be taken back for a while after it.
 #include "timer/Undo.h"
 
-#include <cstdio>
 #include <cstring>
 
+#include "common/FormatText.h"
 #include "common/Product.h"
 #include "history/DataPaths.h"
 #include "history/HistoryFile.h"
@@ -42,8 +42,8 @@ void TellRefused(HWND window, TakeBackResult result) {
                       : result == TakeBackResult::Gone  ? "could not be found"
                                                         : "could not be changed";
     char text[sizeof(Utf8Path) + 160];
-    std::snprintf(text, sizeof text, "ERROR - could not undo: history data file '%s' %s.\n\nNothing was undone.",
-                  Utf8Of(path.text).text, why);
+    FormatText(text, sizeof text, "ERROR - could not undo: history data file '%s' %s.\n\nNothing was undone.",
+               Utf8Of(path.text).text, why);
     Tell(window, text);
 }
 
@@ -188,6 +188,6 @@ void ShowUndoItem(HMENU menu) {
     GetMenuStringA(menu, ID_UNDO, text, sizeof text, MF_BYCOMMAND);
     const char* shortcut = std::strchr(text, '\t');
     char item[96];
-    std::snprintf(item, sizeof item, "%s%s", name, shortcut ? shortcut : "");
+    FormatText(item, sizeof item, "%s%s", name, shortcut ? shortcut : "");
     ModifyMenuA(menu, ID_UNDO, MF_BYCOMMAND | MF_STRING | state, ID_UNDO, item);
 }
