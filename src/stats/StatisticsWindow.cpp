@@ -253,7 +253,11 @@ void FollowPeriod(HWND window) {
 }
 
 void LimitSize(HWND window, MINMAXINFO* limits) {
-    RECT minimum = {0, 0, kMinimumWidthUnits, kMinimumHeightUnits};
+    // Field by field: GCC copies a braced list of constants from writable data, whose section
+    // would then hold these 16 bytes alone.
+    RECT minimum = {};
+    minimum.right = kMinimumWidthUnits;
+    minimum.bottom = kMinimumHeightUnits;
     MapDialogRect(window, &minimum);
     AdjustWindowRectEx(&minimum, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
