@@ -1,17 +1,30 @@
 // The Statistics charts' colours, worked out from the system's colours; window-free.
 #include "stats/ChartColours.h"
 
-#include <cmath>
-
 namespace {
 
 int Channel(ChartColour colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
 
+// x to the power 2.4, for x from 0 to 1: x² times the fifth root of x², the root by Newton's
+// method. The library's pow, or its exp and log, would be the largest functions that the
+// program carries, for this one use. Starting from 1, at or above the root, each step comes
+// down toward it; the first step that does not is the end.
+double Power2_4(double x) {
+    const double square = x * x;
+    double root = 1.0;
+    for (;;) {
+        const double fourth = root * root * (root * root);
+        const double next = (4.0 * root + square / fourth) / 5.0;
+        if (!(next < root)) {
+            return square * root;
+        }
+        root = next;
+    }
+}
+
 double Linear(int channel) {
     const double c = channel / 255.0;
-    // The power 2.4 as exp(2.4 ln x): the library's general pow is the largest function that the
-    // program would carry, for this one use.
-    return c <= 0.04045 ? c / 12.92 : std::exp(2.4 * std::log((c + 0.055) / 1.055));
+    return c <= 0.04045 ? c / 12.92 : Power2_4((c + 0.055) / 1.055);
 }
 
 // `share` sixteenths of the way from `from` to `to`, rounded to the nearest level.

@@ -2,6 +2,7 @@
 // contrast outside high contrast, and the scheme's own colours in high contrast.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,15 @@ TEST(ChartColours, ContrastRatioIsTheUsualMeasure) {
                  {MakeChartColour(214, 120, 60), MakeChartColour(100, 160, 90), 1.02}};
     for (const auto& c : cases) {
         EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " on " << c.b;
+    }
+}
+
+TEST(ChartColours, EveryGreyHasTheLuminanceOfTheUsualCurve) {
+    // The curve's power is worked out without pow: every level of grey against pow's own.
+    for (int level = 0; level <= 255; ++level) {
+        const double c = level / 255.0;
+        const double expected = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        EXPECT_NEAR(Luminance(MakeChartColour(level, level, level)), expected, 1e-12) << level;
     }
 }
 
