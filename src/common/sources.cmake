@@ -1,5 +1,5 @@
-# Window-free helpers that several subsystems share: number reading, the records and their
-# times, and UTF-16 paths.
+# Window-free helpers that several subsystems share: number reading, text formatted into fixed
+# buffers, the records and their times, and UTF-16 paths.
 list(APPEND QUELLAR_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FormatText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryRecords.cpp
