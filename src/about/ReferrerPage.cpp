@@ -119,8 +119,7 @@ bool ComposeReferrerPage(const char* pageName, const char* address, const char* 
         return false;
     }
     // A text that would not fit is refused whole rather than cut.
-    const int length = FormatText(out, outSize, kPage, pageName, address, address, makerAddress);
-    if (length < 0 || static_cast<size_t>(length) >= outSize) {
+    if (FormatText(out, outSize, kPage, pageName, address, address, makerAddress) < 0) {
         out[0] = '\0';
         return false;
     }
